@@ -1,0 +1,35 @@
+# Builds the library variants from one set of sources.
+#
+# torvex2d2_add_variant(<graphics target> <audio target> [MACOS])
+#   The Windows-build library, or with MACOS the newer macOS-build library, whose extra
+#   modules and functions are compiled in under T2D2_MACOS_BUILD.
+set(TORVEX2D2_SOURCES
+  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/input.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_sdl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/sprites.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/sprites_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/bitmask.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/fonts.cpp)
+set(TORVEX2D2_MACOS_SOURCES)
+set(TORVEXAUDIO2_SOURCES ${CMAKE_SOURCE_DIR}/ta2/torvexaudio2.cpp)
+
+function(torvex2d2_add_variant gfx audio)
+  cmake_parse_arguments(V "MACOS" "" "" ${ARGN})
+  set(gfx_sources ${TORVEX2D2_SOURCES})
+  if(V_MACOS)
+    list(APPEND gfx_sources ${TORVEX2D2_MACOS_SOURCES})
+  endif()
+  add_library(${gfx} STATIC ${gfx_sources})
+  add_library(${audio} STATIC ${TORVEXAUDIO2_SOURCES})
+  foreach(t ${gfx} ${audio})
+    target_include_directories(${t} PUBLIC
+      $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    target_link_libraries(${t} PUBLIC PkgConfig::SDL12 OpenGL::GL)
+    if(V_MACOS)
+      target_compile_definitions(${t} PUBLIC T2D2_MACOS_BUILD)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,103 @@
+/*
+ * Torvex2D 2 -- internals shared between the library's modules. Not installed.
+ *
+ * The global state of the library (tables, flags, the bound back-end), the back-ends' own
+ * functions, the OpenGL state cache and the steps that both back-ends share.
+ */
+#ifndef T2D2_INTERNAL_H
+#define T2D2_INTERNAL_H
+
+#include "torvex2d2.h"
+
+#include <SDL/SDL_opengl.h>
+
+/* ---- Global state (torvex2d2.cpp, input.cpp) -------------------------------------------- */
+
+extern bool inicializado;
+extern SDL_Surface* screen;
+extern T2D2_SpriteSet sprites[T2D2_MAX_SPRITESETS];
+extern T2D2_Fonte fontes[T2D2_MAX_FONTES];
+extern bool c_shutdown;
+extern int render;
+extern void (*T2D2_SincronizaUsuario)();
+
+/* Empties the sprite-set and font tables without freeing anything. */
+void reset();
+
+/* The sprite-set entry of a handle, or null when the handle is 0 or past the table. The entry
+ * may be free (imagem null). */
+T2D2_SpriteSet* t2d2_EntradaSprite(unsigned id);
+
+/* The shutdown steps shared by both back-ends, up to and including "Encerrando a SDL.". */
+void t2d2_ApagaTabelas();
+
+/* Frame pacing shared by both back-ends: runs the user hook, then waits so that 1000 / fps ms
+ * (fps 0 taken as 1) pass between the ends of two waits; updates *tempoAnterior. Returns the
+ * wait it computed (<= 0 means it did not sleep). */
+Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior);
+
+/* ---- Shared sprite-set loading steps (sprites.cpp) --------------------------------------- */
+
+/* Searches arquivo, and when it is loaded adds a user and returns its handle with *novo false.
+ * Otherwise takes the first free entry, stores the name and decodes the file into imagem, and
+ * returns the handle with *novo true; the back-end then completes the entry or calls
+ * t2d2_DesfazCarga. Returns 0 (with the load-failure message where one is due) on failure. */
+unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo);
+/* Undoes a started load: frees imagem and the bitmasks, empties the entry. */
+void t2d2_DesfazCarga(unsigned id);
+/* Frees the frame bitmasks of an entry and nulls the vector. */
+void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+
+/* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
+
+bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char* tituloJanela);
+void T2D2GL_Encerra();
+void T2D2GL_Sincroniza(Uint8 fps);
+void T2D2GL_LimpaTela();
+void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b);
+void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura);
+void T2D2GL_LiberaAreaDesenho();
+unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura);
+void T2D2GL_RemoveSpriteSet(unsigned id);
+bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y);
+bool T2D2GL_DesenhaSpriteEfeito(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g,
+                                Uint8 b, Uint8 a);
+#ifdef T2D2_MACOS_BUILD
+bool T2D2GL_DesenhaSpriteCentro(unsigned id, unsigned indice, double x, double y, int largura,
+                                int altura);
+bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, double y,
+                                      int largura, int altura, Uint8 r, Uint8 g, Uint8 b,
+                                      Uint8 a);
+#endif
+
+/* Largest texture side OpenGL accepts, read at start. */
+extern GLint maxtexsize;
+/* Channel masks of the RGBA surfaces built for textures (bytes R, G, B, A in memory). */
+extern Uint32 rmask, gmask, bmask, amask;
+
+/* The OpenGL state cache: each call reaches OpenGL only when the wanted state differs. */
+void alteraBlend(bool estado);
+void setaTexturizacao(bool estado);
+void setaTextura(GLuint text);
+void modoBlend(GLenum origem, GLenum destino);
+void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
+void modoFiltragem(GLenum fMax, GLenum fMin);
+/* Forgets every cached state (blending and texturing switched off). */
+void resetaGL();
+
+/* ---- Software back-end (torvex2d2_sdl.cpp) ------------------------------------------------ */
+
+bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char* tituloJanela);
+void T2D2SDL_Encerra();
+void T2D2SDL_Sincroniza(Uint8 fps);
+void T2D2SDL_LimpaTela();
+void T2D2SDL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b);
+void T2D2SDL_LimitaAreaDesenho(int x, int y, int largura, int altura);
+void T2D2SDL_LiberaAreaDesenho();
+unsigned T2D2SDL_CarregaSpriteSet(const char* arquivo, int largura, int altura);
+void T2D2SDL_RemoveSpriteSet(unsigned id);
+bool T2D2SDL_DesenhaSprite(unsigned identificador, unsigned indice, int x, int y);
+bool T2D2SDL_DesenhaSpriteEfeito(unsigned identificador, unsigned indice, int* x, int* y, Uint8 r,
+                                 Uint8 g, Uint8 b, Uint8 a);
+
+#endif

@@ -1,0 +1,49 @@
+/*
+ * Torvex2D 2 -- sprite sets.
+ *
+ * A sprite set is one image file cut into a grid of equal frames, numbered row by row from the
+ * top left. Sets are loaded once per file name and shared (user counts); each carries one
+ * collision bitmask per frame and, under OpenGL, one texture. Loading, removal and drawing are
+ * the dispatched operations declared in torvex2d2.h.
+ */
+#ifndef T2D2_SPRITE_H
+#define T2D2_SPRITE_H
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_opengl.h>
+
+struct T2D2_BitMask;
+
+/* Longest name a table entry holds, its terminating NUL included. */
+enum { T2D2_TAMANHO_APELIDO = 2048 };
+
+/* Number of entries of the sprite-set table. */
+enum { T2D2_MAX_SPRITESETS = 1024 };
+
+/* One entry of the sprite-set table; in use exactly when imagem is not null. */
+struct T2D2_SpriteSet {
+    unsigned int usuarios;             /* loads not yet matched by a removal */
+    char apelido[T2D2_TAMANHO_APELIDO]; /* the file path it was loaded under */
+    int largura;                       /* image width in pixels */
+    int altura;                        /* image height in pixels */
+    int spLargura;                     /* frame width */
+    int spAltura;                      /* frame height */
+    int matrizX;                       /* frames per row */
+    int matrizY;                       /* rows of frames */
+    SDL_Surface* imagem;               /* the set's pixels */
+    GLuint textura;                    /* OpenGL texture, 0 when none */
+    bool texturaLigada;                /* a texture was created */
+    int larguraTextura;                /* texture size (OpenGL back-end) */
+    int alturaTextura;
+    T2D2_BitMask** bmask;              /* matrizX * matrizY frame bitmasks, in frame order */
+};
+
+/* Turns the opaque magenta pixels of a 32-bit surface into transparent black. */
+void MagentaParaPontoTransparente(SDL_Surface* surface);
+
+#ifdef T2D2_MACOS_BUILD
+/* The frame size of a loaded set; false for handle 0 (with a message) or a free entry. */
+bool T2D2_DimensoesSprite(unsigned id, int* largura, int* altura);
+#endif
+
+#endif

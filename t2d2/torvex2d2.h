@@ -1,0 +1,84 @@
+/*
+ * Torvex2D 2 -- a small 2D game library on SDL 1.2.
+ *
+ * The one header a library user includes. It declares the core (start, stop, the dispatched
+ * drawing operations, pacing services) and pulls in the module headers beside it: input,
+ * sprite sets, bitmasks and collision, fonts.
+ *
+ * Handles are unsigned numbers: the position of an entry in its table plus one; 0 means none
+ * or failure. Messages go to standard output as Latin-1 text.
+ */
+#ifndef TORVEX2D2_H
+#define TORVEX2D2_H
+
+#include <SDL/SDL.h>
+
+/* ---- Core: start, stop and dispatch ---------------------------------------------------- */
+
+enum {
+    T2D2_JANELA = 0,          /* video mode: a window */
+    T2D2_TELA_CHEIA = 1,      /* video mode: full screen */
+    T2D2_DESENHO_PADRAO = 0,  /* render type: software back-end on SDL surfaces */
+    T2D2_DESENHO_OPENGL = 1,  /* render type: OpenGL back-end */
+    T2D2_FPS_PADRAO = 60,     /* the usual rate for T2D2_Sincroniza */
+    T2D2_FPS_MINIMO = 1,
+    T2D2_FPS_MAXIMO = 255
+};
+
+/* The dispatched operations: bound to one back-end by T2D2_Inicia, null before the first
+ * successful start. Call them only while the library is started. */
+
+/* Frees every font and sprite set and closes the video; does nothing when not started. */
+extern void (*T2D2_Encerra)();
+/* Runs the user hook, waits for the frame period (1000/fps ms), shows the frame, reads input. */
+extern void (*T2D2_Sincroniza)(Uint8 fps);
+/* Paints the whole screen in the clear colour. */
+extern void (*T2D2_LimpaTela)();
+/* Sets the clear colour used by T2D2_LimpaTela. */
+extern void (*T2D2_TrocaCorLimpezaTela)(Uint8 r, Uint8 g, Uint8 b);
+/* Restricts drawing to a rectangle until T2D2_LiberaAreaDesenho. */
+extern void (*T2D2_LimitaAreaDesenho)(int x, int y, int largura, int altura);
+/* Lifts the clip rectangle. */
+extern void (*T2D2_LiberaAreaDesenho)();
+/* Loads an image cut into frames of largura x altura (0: one frame), or shares a loaded one. */
+extern unsigned (*T2D2_CarregaSpriteSet)(const char* arquivo, int largura, int altura);
+/* Drops one user of a sprite set; the last one frees it. */
+extern void (*T2D2_RemoveSpriteSet)(unsigned id);
+/* Draws frame indice with its top-left corner at (x, y); false when refused. */
+extern bool (*T2D2_DesenhaSprite)(unsigned id, unsigned indice, int x, int y);
+/* Draws frame indice onto the quadrilateral x[0..3], y[0..3] with colour and opacity factors. */
+extern bool (*T2D2_DesenhaSpriteEfeito)(unsigned id, unsigned indice, int* x, int* y,
+                                        Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+#ifdef T2D2_MACOS_BUILD
+/* Draws a frame stretched to largura x altura, centred on (x, y) (OpenGL back-end only). */
+extern bool (*T2D2_DesenhaSpriteCentro)(unsigned id, unsigned indice, double x, double y,
+                                        int largura, int altura);
+/* The same with colour and opacity factors (OpenGL back-end only). */
+extern bool (*T2D2_DesenhaSpriteCentroEfeito)(unsigned id, unsigned indice, double x, double y,
+                                              int largura, int altura,
+                                              Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+#endif
+
+/* Starts the library: a largura x altura x 32 video surface, windowed or full screen, drawn by
+ * OpenGL (T2D2_DESENHO_OPENGL) or by the software back-end (any other value). */
+bool T2D2_Inicia(unsigned largura, unsigned altura, int modoVideo, int tipoRender,
+                 const char* tituloJanela);
+/* Milliseconds since SDL started. */
+Uint32 T2D2_TempoSistema();
+/* Waits pausa milliseconds. */
+void T2D2_Pausa(Uint32 pausa);
+/* Sets the hook that every T2D2_Sincroniza calls first; null removes it. */
+void T2D2_DefineSincronizaUsuario(void (*funcao)());
+/* The handle of the sprite set loaded under apelido (exact bytes), or 0. */
+unsigned T2D2_ProcuraSpriteSet(const char* apelido);
+#ifdef T2D2_MACOS_BUILD
+/* The video surface's size; false (nothing written) when the library is not started. */
+bool T2D2_DimensoesTela(int* largura, int* altura);
+#endif
+
+#include "t2d2_input.h"
+#include "t2d2_sprite.h"
+#include "t2d2_collision.h"
+#include "t2d2_font.h"
+
+#endif
