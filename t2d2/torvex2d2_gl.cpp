@@ -1,1 +1,291 @@
-// placeholder
+/*
+ * Torvex2D 2 OpenGL back-end: video start and shutdown, frame pacing, clearing, the clip area
+ * (stencil buffer) and the cache of OpenGL state that every draw call goes through.
+ *
+ * Depends on SDL's OpenGL video mode and OpenGL 1.1 immediate mode. Owns the clear colour, the
+ * state cache and the texture limit; sprite sets are loaded and drawn in sprites_gl.cpp.
+ */
+#include "t2d2_internal.h"
+
+#include <cstdio>
+
+/* Log lines of this back-end, Latin-1. */
+#define MSG_SDL_FALHOU "A Torvex2D 2 n\xE3o conseguiu iniciar a SDL. Mensagem do sistema: %s\n"
+#define MSG_INICIANDO "Iniciando o modo de v\xED" "deo (OpenGL): %ix%ix32bpp\n"
+#define MSG_JANELA "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em janela.\n"
+#define MSG_TELA_CHEIA "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
+#define MSG_MODO_INVALIDO                                                                        \
+    "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo inv\xE1lido. Por seguran\xE7" "a, ser\xE1 "  \
+    "utilizado um modo em janela.\n"
+#define MSG_VERIFICA                                                                             \
+    "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo requisitado.\n"
+#define MSG_NAO_SUPORTADO "O modo de v\xED" "deo n\xE3o \xE9 suportado pelo hardware. Encerrando."
+#define MSG_SUPORTADO "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
+#define MSG_FALHOU_MODO "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. Encerrando."
+#define MSG_DOUBLE_BUFFER "A aplica\xE7\xE3o est\xE1 utilizando double buffer como esperado.\n"
+#define MSG_SEM_DOUBLE_BUFFER                                                                    \
+    "ATEN\xC7\xC3O: a aplica\xE7\xE3o n\xE3o est\xE1 usando double buffer. Para melhores "        \
+    "resultados, utilize um hardware que o suporte.\n"
+#define MSG_SUCESSO "Modo de v\xED" "deo iniciado com sucesso!\n"
+#define MSG_MAX_TEXTURA "O tamanho m\xE1ximo de textura suportado \xE9 de %ix%i pixels.\n"
+#define MSG_ENCERROU "Encerrou a SDL+OpenGL"
+
+static Uint8 limpaR, limpaG, limpaB, limpaA;
+static bool faz_blend;
+static bool texturiza;
+static GLuint textura;
+static GLenum blendOrigem, blendDestino;
+static GLenum wrapTexturaS, wrapTexturaT;
+static GLenum filtroMax, filtroMin;
+GLint maxtexsize;
+Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
+
+/* A GLenum cache entry holding this has recorded no state yet. */
+static const GLenum SEM_ESTADO = 0xFFFFFFFF;
+
+void alteraBlend(bool estado)
+{
+    if (faz_blend == estado)
+        return;
+    if (estado)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    faz_blend = estado;
+}
+
+void setaTexturizacao(bool estado)
+{
+    if (texturiza == estado)
+        return;
+    if (estado)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    texturiza = estado;
+}
+
+void setaTextura(GLuint text)
+{
+    if (textura == text)
+        return;
+    glBindTexture(GL_TEXTURE_2D, text);
+    textura = text;
+}
+
+void modoBlend(GLenum origem, GLenum destino)
+{
+    if (blendOrigem == origem && blendDestino == destino)
+        return;
+    glBlendFunc(origem, destino);
+    blendOrigem = origem;
+    blendDestino = destino;
+}
+
+void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
+{
+    if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
+    wrapTexturaS = wTexturaS;
+    wrapTexturaT = wTexturaT;
+}
+
+void modoFiltragem(GLenum fMax, GLenum fMin)
+{
+    if (filtroMax == fMax && filtroMin == fMin)
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
+    filtroMax = fMax;
+    filtroMin = fMin;
+}
+
+void resetaGL()
+{
+    faz_blend = false;
+    glDisable(GL_BLEND);
+    texturiza = false;
+    glDisable(GL_TEXTURE_2D);
+    textura = 0;
+    blendOrigem = blendDestino = SEM_ESTADO;
+    wrapTexturaS = wrapTexturaT = SEM_ESTADO;
+    filtroMax = filtroMin = SEM_ESTADO;
+}
+
+static void ConfiguraGL(unsigned largura, unsigned altura)
+{
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, GLsizei(largura), GLsizei(altura));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, largura, altura, 0, -1, 1);
+    glClearColor(0, 0, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    resetaGL();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glLoadIdentity();
+    SDL_GL_SwapBuffers();
+}
+
+static void Vincula()
+{
+    T2D2_Encerra = T2D2GL_Encerra;
+    T2D2_Sincroniza = T2D2GL_Sincroniza;
+    T2D2_LimpaTela = T2D2GL_LimpaTela;
+    T2D2_TrocaCorLimpezaTela = T2D2GL_TrocaCorLimpezaTela;
+    T2D2_LimitaAreaDesenho = T2D2GL_LimitaAreaDesenho;
+    T2D2_LiberaAreaDesenho = T2D2GL_LiberaAreaDesenho;
+    T2D2_CarregaSpriteSet = T2D2GL_CarregaSpriteSet;
+    T2D2_RemoveSpriteSet = T2D2GL_RemoveSpriteSet;
+    T2D2_DesenhaSprite = T2D2GL_DesenhaSprite;
+    T2D2_DesenhaSpriteEfeito = T2D2GL_DesenhaSpriteEfeito;
+#ifdef T2D2_MACOS_BUILD
+    T2D2_DesenhaSpriteCentro = T2D2GL_DesenhaSpriteCentro;
+    T2D2_DesenhaSpriteCentroEfeito = T2D2GL_DesenhaSpriteCentroEfeito;
+#endif
+}
+
+#ifdef T2D2_MACOS_BUILD
+static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+#else
+static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO;
+#endif
+
+bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char* tituloJanela)
+{
+    if (inicializado)
+        return false;
+    reset();
+    c_shutdown = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    if (SDL_InitSubSystem(SUBSISTEMAS) < 0) {
+        printf(MSG_SDL_FALHOU, SDL_GetError());
+        return false;
+    }
+    printf(MSG_INICIANDO, int(largura), int(altura));
+
+    Uint32 flags = SDL_OPENGL;
+    if (modoVideo == T2D2_JANELA) {
+        printf(MSG_JANELA);
+    } else if (modoVideo == T2D2_TELA_CHEIA) {
+        printf(MSG_TELA_CHEIA);
+        flags |= SDL_FULLSCREEN;
+    } else {
+        printf(MSG_MODO_INVALIDO);
+    }
+    printf(MSG_VERIFICA);
+    if (!SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
+        printf(MSG_NAO_SUPORTADO);
+        SDL_QuitSubSystem(SUBSISTEMAS);
+        return false;
+    }
+    printf(MSG_SUPORTADO);
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    /* Without stencil bits the clip area would not clip at all. */
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+
+    screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
+    if (!screen) {
+        printf(MSG_FALHOU_MODO);
+        SDL_QuitSubSystem(SUBSISTEMAS);
+        return false;
+    }
+    int doubleBuffer = 0;
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
+    printf(doubleBuffer ? MSG_DOUBLE_BUFFER : MSG_SEM_DOUBLE_BUFFER);
+    printf(MSG_SUCESSO);
+    SDL_WM_SetCaption(tituloJanela, nullptr);
+
+    ConfiguraGL(largura, altura);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxtexsize);
+    printf(MSG_MAX_TEXTURA, int(maxtexsize), int(maxtexsize));
+
+    limpaR = limpaG = limpaB = limpaA = 0;
+    SDL_ShowCursor(0);
+    Vincula();
+    inicializado = true;
+    return true;
+}
+
+void T2D2GL_Encerra()
+{
+    if (!inicializado)
+        return;
+    t2d2_ApagaTabelas();
+    /* The video surface belongs to SDL, which frees it when the video subsystem quits. */
+    screen = nullptr;
+    SDL_QuitSubSystem(SUBSISTEMAS);
+    printf(MSG_ENCERROU);
+    inicializado = false;
+}
+
+void T2D2GL_Sincroniza(Uint8 fps)
+{
+    static Uint32 tempoAnterior = 0;
+    t2d2_EsperaQuadro(fps, &tempoAnterior);
+    SDL_GL_SwapBuffers();
+    T2D2_Entrada();
+}
+
+void T2D2GL_LimpaTela()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    resetaGL();
+    glLoadIdentity();
+    setaTexturizacao(false);
+    int w = screen ? screen->w : 0;
+    int h = screen ? screen->h : 0;
+    glColor4ub(limpaR, limpaG, limpaB, 255);
+    glBegin(GL_QUADS);
+    glVertex2i(0, 0);
+    glVertex2i(w, 0);
+    glVertex2i(w, h);
+    glVertex2i(0, h);
+    glEnd();
+}
+
+void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
+{
+    limpaR = r;
+    limpaG = g;
+    limpaB = b;
+}
+
+void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
+{
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    setaTexturizacao(false);
+    alteraBlend(false);
+    glColor4ub(255, 255, 255, 255);
+    glBegin(GL_QUADS);
+    glVertex2f(float(x), float(y));
+    glVertex2f(float(x + largura), float(y));
+    glVertex2f(float(x + largura), float(y + altura));
+    glVertex2f(float(x), float(y + altura));
+    glEnd();
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void T2D2GL_LiberaAreaDesenho()
+{
+    glDisable(GL_STENCIL_TEST);
+}
