@@ -1,1 +1,342 @@
-// placeholder
+/*
+ * Torvex2D 2 -- bitmasks and collision.
+ *
+ * One bit per pixel, built once per frame when a sprite set is loaded, so that a collision
+ * query touches only memory words: two masks are compared 32 pixels at a time. Depends on the
+ * sprite-set table (torvex2d2.cpp) for the frames' masks. Owns nothing global; every mask
+ * belongs to the sprite set that holds it.
+ */
+#include "t2d2_internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* const MSG_SPRITE_ZERO = "Tentou colidir com um sprite invalido (0)\n";
+
+/* Words needed for one row of largura pixels. */
+static int PalavrasPorLinha(int largura)
+{
+    return largura / 32 + (largura % 32 != 0 ? 1 : 0);
+}
+
+T2D2_BitMask* T2D2_CriaBitMask(int largura, int altura)
+{
+    if (largura < 0 || altura < 0)
+        return nullptr;
+    T2D2_BitMask* b = static_cast<T2D2_BitMask*>(malloc(sizeof(T2D2_BitMask)));
+    if (!b)
+        return nullptr;
+    b->largura = largura;
+    b->altura = altura;
+    b->ldwords = PalavrasPorLinha(largura);
+    b->mask = nullptr;
+    size_t palavras = size_t(b->ldwords) * size_t(altura);
+    if (palavras > 0) {
+        b->mask = static_cast<Uint32*>(malloc(palavras * sizeof(Uint32)));
+        if (!b->mask) {
+            free(b);
+            return nullptr;
+        }
+    }
+    return b;
+}
+
+void T2D2_RemoveBitMask(T2D2_BitMask* bmask)
+{
+    if (!bmask)
+        return;
+    free(bmask->mask);
+    free(bmask);
+}
+
+T2D2_BitMask** T2D2_CriaVetorBitMasks(SDL_Surface* /*imagem*/, int spx, int spy, int limagem,
+                                      int aimagem)
+{
+    if (spx <= 0 || spy <= 0 || limagem < 0 || aimagem < 0)
+        return nullptr;
+    size_t nummasks = size_t(limagem / spx) * size_t(aimagem / spy);
+    /* At least one slot, so that a grid without whole frames still gets a valid vector. */
+    T2D2_BitMask** v =
+        static_cast<T2D2_BitMask**>(calloc(nummasks > 0 ? nummasks : 1, sizeof(T2D2_BitMask*)));
+    if (!v)
+        return nullptr;
+    for (size_t i = 0; i < nummasks; ++i) {
+        v[i] = T2D2_CriaBitMask(spx, spy);
+        if (!v[i]) {
+            for (size_t j = 0; j < i; ++j)
+                T2D2_RemoveBitMask(v[j]);
+            free(v);
+            return nullptr;
+        }
+    }
+    return v;
+}
+
+static bool DentroDaMascara(const T2D2_BitMask* b, int x, int y)
+{
+    return b && b->mask && x >= 0 && y >= 0 && x < b->largura && y < b->altura;
+}
+
+void T2D2_SetBit(T2D2_BitMask* bmask, int x, int y, int val)
+{
+    if (!DentroDaMascara(bmask, x, y))
+        return;
+    Uint32& w = bmask->mask[size_t(y) * bmask->ldwords + x / 32];
+    Uint32 bit = 0x80000000u >> (x % 32);
+    if (val)
+        w |= bit;
+    else
+        w &= ~bit;
+}
+
+bool T2D2_GetBit(T2D2_BitMask* bmask, int x, int y)
+{
+    if (!DentroDaMascara(bmask, x, y))
+        return false;
+    return (bmask->mask[size_t(y) * bmask->ldwords + x / 32] & (0x80000000u >> (x % 32))) != 0;
+}
+
+/* The pixel value at (x, y), reading only the pixel's own bytes. */
+static Uint32 LeValor(const SDL_Surface* s, int x, int y)
+{
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch +
+                     size_t(x) * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 4: return *reinterpret_cast<const Uint32*>(p);
+    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 1: return *p;
+    default:
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        return Uint32(p[0]) | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16);
+#else
+        return (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | Uint32(p[2]);
+#endif
+    }
+}
+
+/* Transparency of one pixel value: opaque magenta, or no alpha. On the library's 32-bit
+ * surfaces the alpha is the top byte; narrower surfaces have no such byte, so there only an
+ * alpha channel of their own can make a pixel transparent. */
+static bool ValorTransparente(const SDL_PixelFormat* f, Uint32 v, Uint32 magenta)
+{
+    if (v == magenta)
+        return true;
+    if (f->BytesPerPixel == 4)
+        return (v >> 24) == 0;
+    if (f->Amask == 0)
+        return false;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, const_cast<SDL_PixelFormat*>(f), &r, &g, &b, &a);
+    return a == 0;
+}
+
+bool PontoTransparente(SDL_Surface* surface, int x, int y)
+{
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+        return false;
+    bool trava = SDL_MUSTLOCK(surface);
+    if (trava && SDL_LockSurface(surface) != 0)
+        return false;
+    bool t = surface->pixels &&
+             ValorTransparente(surface->format, LeValor(surface, x, y),
+                               SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+    if (trava)
+        SDL_UnlockSurface(surface);
+    return t;
+}
+
+/* Fills one frame's mask from a 32-bit surface, a whole word of 32 pixels at a time. */
+static void PreencheQuadro32(const SDL_Surface* s, int x0, int y0, T2D2_BitMask* m,
+                             Uint32 magenta)
+{
+    for (int l = 0; l < m->altura; ++l) {
+        const Uint32* linha = reinterpret_cast<const Uint32*>(
+                                  static_cast<const Uint8*>(s->pixels) + size_t(y0 + l) * s->pitch) +
+                              x0;
+        Uint32* destino = m->mask + size_t(l) * m->ldwords;
+        for (int c0 = 0, w = 0; c0 < m->largura; c0 += 32, ++w) {
+            int n = m->largura - c0 < 32 ? m->largura - c0 : 32;
+            const Uint32* px = linha + c0;
+            Uint32 palavra = 0;
+            for (int i = 0; i < n; ++i) {
+                Uint32 v = px[i];
+                Uint32 solido = Uint32(v != magenta) & Uint32((v >> 24) != 0);
+                palavra |= solido << (31 - i);
+            }
+            destino[w] = palavra;
+        }
+    }
+}
+
+/* Fills one frame's mask pixel by pixel, for the narrower surface formats. */
+static void PreencheQuadroGeral(const SDL_Surface* s, int x0, int y0, T2D2_BitMask* m,
+                                Uint32 magenta)
+{
+    for (int l = 0; l < m->altura; ++l)
+        for (int c = 0; c < m->largura; ++c)
+            T2D2_SetBit(m, c, l,
+                        !ValorTransparente(s->format, LeValor(s, x0 + c, y0 + l), magenta));
+}
+
+void T2D2_PreencheVetorBitMasks(SDL_Surface* imagem, int spx, int spy, int limagem, int aimagem,
+                                T2D2_BitMask** bmask)
+{
+    if (!imagem || !bmask || spx <= 0 || spy <= 0 || limagem < 0 || aimagem < 0)
+        return;
+    const int colunas = limagem / spx, linhas = aimagem / spy;
+    bool trava = SDL_MUSTLOCK(imagem);
+    if (trava && SDL_LockSurface(imagem) != 0)
+        return;
+    Uint32 magenta = SDL_MapRGBA(imagem->format, 255, 0, 255, 255);
+    for (int y = 0; y < linhas; ++y)
+        for (int x = 0; x < colunas; ++x) {
+            T2D2_BitMask* m = bmask[y * colunas + x];
+            if (!m || !m->mask || m->largura != spx || m->altura != spy)
+                continue;
+            /* A frame that the surface does not fully hold is never read past the pixels;
+             * it is left wholly transparent. */
+            if (!imagem->pixels || (x + 1) * spx > imagem->w || (y + 1) * spy > imagem->h) {
+                memset(m->mask, 0, size_t(m->ldwords) * m->altura * sizeof(Uint32));
+                continue;
+            }
+            if (imagem->format->BytesPerPixel == 4)
+                PreencheQuadro32(imagem, x * spx, y * spy, m, magenta);
+            else
+                PreencheQuadroGeral(imagem, x * spx, y * spy, m, magenta);
+        }
+    if (trava)
+        SDL_UnlockSurface(imagem);
+}
+
+/* The 32 pixels starting at bit position p of word w (p in 0..31). The next word is read only
+ * when the pixels reach into it. */
+static inline Uint32 PalavraAlinhada(const Uint32* w, int p)
+{
+    return p == 0 ? w[0] : (w[0] << p) | (w[1] >> (32 - p));
+}
+
+int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
+{
+    if (!a || !b || !a->mask || !b->mask)
+        return 0;
+    int xa, xb, largura, ya, yb, altura;
+    if (offx >= 0) {
+        xa = offx;
+        xb = 0;
+        largura = a->largura - offx;
+        if (largura <= 0)
+            return 0;
+        if (largura > b->largura)
+            largura = b->largura;
+    } else {
+        xa = 0;
+        xb = -offx;
+        largura = b->largura + offx;
+        if (largura <= 0)
+            return 0;
+        if (largura > a->largura)
+            largura = a->largura;
+    }
+    if (offy >= 0) {
+        ya = offy;
+        yb = 0;
+        altura = a->altura - offy;
+        if (altura <= 0)
+            return 0;
+        if (altura > b->altura)
+            altura = b->altura;
+    } else {
+        ya = 0;
+        yb = -offy;
+        altura = b->altura + offy;
+        if (altura <= 0)
+            return 0;
+        if (altura > a->altura)
+            altura = a->altura;
+    }
+    if (largura <= 0 || altura <= 0)
+        return 0;
+
+    const int quads = largura / 32, resto = largura % 32;
+    const int bita = xa % 32, bitb = xb % 32;
+    const Uint32* linhaA = a->mask + size_t(ya) * a->ldwords + xa / 32;
+    const Uint32* linhaB = b->mask + size_t(yb) * b->ldwords + xb / 32;
+    for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords)
+        for (int c = 0; c < quads; ++c)
+            if (PalavraAlinhada(linhaA + c, bita) & PalavraAlinhada(linhaB + c, bitb))
+                return -1;
+    if (resto != 0) {
+        const Uint32 corte = 0xFFFFFFFFu << (32 - resto);
+        linhaA = a->mask + size_t(ya) * a->ldwords + xa / 32 + quads;
+        linhaB = b->mask + size_t(yb) * b->ldwords + xb / 32 + quads;
+        const bool proximaA = 32 - bita < resto, proximaB = 32 - bitb < resto;
+        for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords) {
+            Uint32 wa = proximaA ? PalavraAlinhada(linhaA, bita) : linhaA[0] << bita;
+            Uint32 wb = proximaB ? PalavraAlinhada(linhaB, bitb) : linhaB[0] << bitb;
+            if (wa & wb & corte)
+                return -1;
+        }
+    }
+    return 0;
+}
+
+bool T2D2_ColidiuQuadrados(int x1b, int y1b, int l1b, int a1b, int x2b, int y2b, int l2b,
+                           int a2b)
+{
+    /* In 64 bits, so that far-apart boxes cannot wrap around into a hit. */
+    long long offx = (long long)x2b - x1b, offy = (long long)y2b - y1b;
+    if (offx >= 0 ? offx > l1b : -offx > l2b)
+        return false;
+    if (offy >= 0 ? offy > a1b : -offy > a2b)
+        return false;
+    return true;
+}
+
+/* The mask of frame indice of a loaded set, or null when the handle or frame is out of range. */
+static T2D2_BitMask* MascaraDoQuadro(unsigned id, unsigned indice, T2D2_SpriteSet** set)
+{
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s || !s->imagem || !s->bmask || s->matrizX <= 0 || s->matrizY <= 0)
+        return nullptr;
+    if (indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
+        return nullptr;
+    *set = s;
+    return s->bmask[indice];
+}
+
+bool T2D2_ColidiuSprites(unsigned id1, unsigned indice1, int x1, int y1, unsigned id2,
+                         unsigned indice2, int x2, int y2)
+{
+    if (id1 == 0 || id2 == 0) {
+        fputs(MSG_SPRITE_ZERO, stdout);
+        return false;
+    }
+    T2D2_SpriteSet *s1 = nullptr, *s2 = nullptr;
+    T2D2_BitMask* m1 = MascaraDoQuadro(id1, indice1, &s1);
+    T2D2_BitMask* m2 = MascaraDoQuadro(id2, indice2, &s2);
+    if (!m1 || !m2)
+        return false;
+    long long offx = (long long)x2 - x1, offy = (long long)y2 - y1;
+    if (offx >= 0 ? offx > s1->spLargura : -offx > s2->spLargura)
+        return false;
+    if (offy >= 0 ? offy > s1->spAltura : -offy > s2->spAltura)
+        return false;
+    return T2D2_SobrepoeBitMasks(m1, m2, int(offx), int(offy)) != 0;
+}
+
+bool T2D2_ColidiuSprites(unsigned id1, unsigned indice1, int x1, int y1, int x1b, int y1b,
+                         int l1b, int a1b, unsigned id2, unsigned indice2, int x2, int y2,
+                         int x2b, int y2b, int l2b, int a2b)
+{
+    if (id1 == 0 || id2 == 0) {
+        fputs(MSG_SPRITE_ZERO, stdout);
+        return false;
+    }
+    T2D2_SpriteSet *s1 = nullptr, *s2 = nullptr;
+    if (!MascaraDoQuadro(id1, indice1, &s1) || !MascaraDoQuadro(id2, indice2, &s2))
+        return false;
+    if (!T2D2_ColidiuQuadrados(x1 + x1b, y1 + y1b, l1b, a1b, x2 + x2b, y2 + y2b, l2b, a2b))
+        return false;
+    return T2D2_ColidiuSprites(id1, indice1, x1, y1, id2, indice2, x2, y2);
+}

@@ -1,1 +1,170 @@
-// placeholder
+/*
+ * Torvex2D 2 -- sprite sets: the loading steps both back-ends share.
+ *
+ * Finds a set already loaded under a name (and counts one more user), or takes the first free
+ * entry of the sprite-set table, stores the name and decodes the file; the back-ends then cut
+ * the picture into frames and build what they draw from. Also frees an entry whose load did not
+ * complete. Depends on SDL_image and on the table and search of torvex2d2.cpp.
+ */
+#include "t2d2_internal.h"
+
+#include <SDL/SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* const MSG_FALHA_CARGA =
+    "A fun\xE7\xE3o T2D2_CarregaSPriteset falhou ao carregar o arquivo %s. Erro: %s.\n";
+static const char* const MSG_NOME_NULO =
+    "A fun\xE7\xE3o T2D2_CarregaSPriteset recebeu um nome de arquivo nulo.\n";
+static const char* const MSG_NOME_LONGO =
+    "A fun\xE7\xE3o T2D2_CarregaSPriteset recusou um nome de arquivo de %lu bytes. O limite "
+    "\xE9 de %i bytes.\n";
+#ifdef T2D2_MACOS_BUILD
+static const char* const MSG_SPRITE_ZERO = "Sprite inv\xE1lido - 0.\n";
+#endif
+
+/* A JPEG with four components comes back from the decoder as 32-bit pixels holding C, M, Y in
+ * the colour channels and K in the alpha channel, in the inverted form that Adobe writes. Turns
+ * them into opaque RGB in place, so that K is not taken for transparency. */
+static void CmykParaRgb(SDL_Surface* s)
+{
+    SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || f->Amask == 0)
+        return;
+    bool trava = SDL_MUSTLOCK(s);
+    if (trava && SDL_LockSurface(s) != 0)
+        return;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* linha = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 c, m, j, k;
+            SDL_GetRGBA(linha[x], f, &c, &m, &j, &k);
+            linha[x] = SDL_MapRGBA(f, Uint8(c * k / 255), Uint8(m * k / 255), Uint8(j * k / 255),
+                                   255);
+        }
+    }
+    if (trava)
+        SDL_UnlockSurface(s);
+}
+
+#ifdef T2D2_MACOS_BUILD
+/* The decoded picture as a 32-bit surface with bytes R, G, B, A; the input is released. */
+static SDL_Surface* ConverteRGBA(SDL_Surface* s)
+{
+    SDL_Surface* modelo = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x000000FF, 0x0000FF00,
+                                               0x00FF0000, 0xFF000000);
+    SDL_Surface* convertida = modelo ? SDL_ConvertSurface(s, modelo->format, SDL_SWSURFACE) : nullptr;
+    if (modelo)
+        SDL_FreeSurface(modelo);
+    SDL_FreeSurface(s);
+    return convertida;
+}
+#endif
+
+/* Decodes a picture file; null (SDL's error set) when it cannot be read. */
+static SDL_Surface* DecodificaArquivo(const char* arquivo)
+{
+    SDL_RWops* rw = SDL_RWFromFile(arquivo, "rb");
+    if (!rw)
+        return nullptr;
+    bool jpeg = IMG_isJPG(rw) != 0;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (s && jpeg)
+        CmykParaRgb(s);
+#ifdef T2D2_MACOS_BUILD
+    if (s)
+        s = ConverteRGBA(s);
+#endif
+    return s;
+}
+
+unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
+{
+    *novo = false;
+    if (!arquivo) {
+        fputs(MSG_NOME_NULO, stdout);
+        return 0;
+    }
+    /* A name that does not fit the entry whole would be stored cut short, and two different
+     * long paths would then share one entry. */
+    size_t tamanho = strlen(arquivo);
+    if (tamanho >= size_t(T2D2_TAMANHO_APELIDO)) {
+        printf(MSG_NOME_LONGO, (unsigned long)tamanho, int(T2D2_TAMANHO_APELIDO) - 1);
+        return 0;
+    }
+
+    unsigned id = T2D2_ProcuraSpriteSet(arquivo);
+    if (id != 0) {
+        sprites[id - 1].usuarios++;
+        return id;
+    }
+
+    T2D2_SpriteSet* s = nullptr;
+    for (unsigned i = 0; i < T2D2_MAX_SPRITESETS && !s; ++i)
+        if (!sprites[i].imagem) {
+            s = &sprites[i];
+            id = i + 1;
+        }
+    if (!s)
+        return 0;
+
+    memcpy(s->apelido, arquivo, tamanho + 1);
+    s->imagem = DecodificaArquivo(arquivo);
+    if (!s->imagem) {
+        printf(MSG_FALHA_CARGA, arquivo, SDL_GetError());
+        s->apelido[0] = '\0';
+        return 0;
+    }
+    s->largura = s->imagem->w;
+    s->altura = s->imagem->h;
+    s->bmask = nullptr;
+    s->usuarios = 0;
+    *novo = true;
+    return id;
+}
+
+void t2d2_LiberaBitMasks(T2D2_SpriteSet* s)
+{
+    if (!s || !s->bmask)
+        return;
+    int n = s->matrizX > 0 && s->matrizY > 0 ? s->matrizX * s->matrizY : 0;
+    for (int i = 0; i < n; ++i)
+        T2D2_RemoveBitMask(s->bmask[i]);
+    free(s->bmask);
+    s->bmask = nullptr;
+}
+
+void t2d2_DesfazCarga(unsigned id)
+{
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s)
+        return;
+    t2d2_LiberaBitMasks(s);
+    if (s->imagem)
+        SDL_FreeSurface(s->imagem);
+    s->imagem = nullptr;
+    s->apelido[0] = '\0';
+    s->usuarios = 0;
+}
+
+#ifdef T2D2_MACOS_BUILD
+bool T2D2_DimensoesSprite(unsigned id, int* largura, int* altura)
+{
+    if (id == 0) {
+        fputs(MSG_SPRITE_ZERO, stdout);
+        return false;
+    }
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s)
+        return false;
+    bool carregado = render == T2D2_DESENHO_OPENGL ? s->textura != 0 : s->imagem != nullptr;
+    if (!carregado)
+        return false;
+    if (largura)
+        *largura = s->spLargura;
+    if (altura)
+        *altura = s->spAltura;
+    return true;
+}
+#endif
