@@ -234,7 +234,7 @@ TEST_F(Core, SearchBySpriteSetName)
 
 TEST_F(Core, AnyRenderTypeOtherThanOpenGLStartsTheSoftwareBackEnd)
 {
-    for (int tipo : {T2D2_DESENHO_PADRAO, 7}) {
+    for (int tipo : {int(T2D2_DESENHO_PADRAO), 7}) {
         ASSERT_TRUE(T2D2_Inicia(320, 200, T2D2_JANELA, tipo, "t")) << tipo;
         EXPECT_EQ(render, T2D2_DESENHO_PADRAO) << tipo;
         EXPECT_EQ(T2D2_LimpaTela, &T2D2SDL_LimpaTela) << tipo;
