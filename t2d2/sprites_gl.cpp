@@ -1,1 +1,291 @@
-// placeholder
+/*
+ * Torvex2D 2 -- sprite sets in the OpenGL back-end: loading, removal and drawing.
+ *
+ * A loaded set keeps one RGBA surface, square with a power-of-two side, which is uploaded as
+ * one texture; frames are drawn as textured quads through the state cache of torvex2d2_gl.cpp.
+ * Depends on the shared loading steps (sprites.cpp) and the bitmasks (bitmask.cpp). Owns the
+ * textures and surfaces of the entries it loads.
+ */
+#include "t2d2_internal.h"
+
+#include <cstdio>
+#include <cstring>
+
+static const char* const MSG_GRADE_INVALIDA =
+    "A imagem %s n\xE3o pode ser usada como fonte de sprites de tamanho %ix%i\n.";
+static const char* const MSG_EXCEDE_TEXTURA =
+    "A imagem excede o limite de %ix%i para uma textura OpenGL no sistema.\n";
+static const char* const MSG_SEM_TEMPORARIA =
+    "N\xE3o conseguiu criar a imagem tempor\xE1ria ao carregar o sprite set. Arquivo: %s. "
+    "Erro: %s.\n";
+static const char* const MSG_SEM_BITMASKS =
+    "N\xE3o conseguiu criar o vetor de bitmasks ao carregar os sprites do arquivo %s.\n";
+
+/* Whether a surface has 4 bytes per pixel laid out as R, G, B, A in memory, the layout that
+ * OpenGL reads as GL_RGBA with GL_UNSIGNED_BYTE. */
+static bool EhRGBA(const SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == rmask && f->Gmask == gmask && f->Bmask == bmask &&
+           f->Amask == amask;
+}
+
+static bool LadoPotenciaDeDois(int lado)
+{
+    for (int p = 16; p <= 1024; p *= 2)
+        if (lado == p)
+            return true;
+    return false;
+}
+
+/* Copies the decoded picture into the top-left corner of a texture surface. RGBA pixels are
+ * copied row by row; every other format goes through SDL's blit, which converts it, with the
+ * source's alpha copied rather than blended and colour-keyed pixels left transparent. */
+static void CopiaParaTextura(SDL_Surface* origem, SDL_Surface* destino)
+{
+    if (EhRGBA(origem)) {
+        bool travaO = SDL_MUSTLOCK(origem), travaD = SDL_MUSTLOCK(destino);
+        if (travaO)
+            SDL_LockSurface(origem);
+        if (travaD)
+            SDL_LockSurface(destino);
+        size_t bytes = size_t(origem->w) * 4;
+        for (int y = 0; y < origem->h; ++y)
+            memcpy(static_cast<Uint8*>(destino->pixels) + size_t(y) * destino->pitch,
+                   static_cast<const Uint8*>(origem->pixels) + size_t(y) * origem->pitch, bytes);
+        if (travaD)
+            SDL_UnlockSurface(destino);
+        if (travaO)
+            SDL_UnlockSurface(origem);
+        return;
+    }
+    SDL_SetAlpha(origem, 0, SDL_ALPHA_OPAQUE);
+    SDL_Rect r = {0, 0, Uint16(origem->w), Uint16(origem->h)};
+    SDL_BlitSurface(origem, nullptr, destino, &r);
+}
+
+void MagentaParaPontoTransparente(SDL_Surface* surface)
+{
+    /* Only 32-bit pixels are read as 32-bit values; narrower ones would be read past. */
+    if (!surface || surface->format->BytesPerPixel != 4)
+        return;
+    bool trava = SDL_MUSTLOCK(surface);
+    if (trava && SDL_LockSurface(surface) != 0)
+        return;
+    const Uint32 cor = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* linha =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (linha[x] == cor)
+                linha[x] = 0;
+    }
+    if (trava)
+        SDL_UnlockSurface(surface);
+}
+
+/* Undoes a load that failed after the file was decoded. */
+static unsigned Recusa(unsigned id)
+{
+    t2d2_DesfazCarga(id);
+    return 0;
+}
+
+unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
+{
+    bool novo = false;
+    unsigned id = t2d2_ComecaCarga(arquivo, &novo);
+    if (id == 0 || !novo)
+        return id;
+    T2D2_SpriteSet* s = &sprites[id - 1];
+
+    if (largura == 0 || altura == 0) {
+        s->spLargura = s->largura;
+        s->spAltura = s->altura;
+        s->matrizX = s->matrizY = 1;
+    } else {
+        /* Negative sizes are as unusable as sizes that divide neither side. */
+        if (largura < 0 || altura < 0 || (s->largura % largura != 0 && s->altura % altura != 0)) {
+            printf(MSG_GRADE_INVALIDA, arquivo, largura, altura);
+            return Recusa(id);
+        }
+        s->spLargura = largura;
+        s->spAltura = altura;
+        s->matrizX = s->largura / largura;
+        s->matrizY = s->altura / altura;
+    }
+
+    SDL_Surface* img = s->imagem;
+    bool usaDireto = img->w == img->h && LadoPotenciaDeDois(img->w) && EhRGBA(img) &&
+                     img->pitch == img->w * 4;
+    if (!usaDireto) {
+        int maior = img->w > img->h ? img->w : img->h;
+        if (maior > maxtexsize) {
+            printf(MSG_EXCEDE_TEXTURA, int(maxtexsize), int(maxtexsize));
+            return Recusa(id);
+        }
+        int pot = 4;
+        while (pot < maior)
+            pot *= 2;
+        SDL_Surface* textura =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, pot, pot, 32, rmask, gmask, bmask, amask);
+        if (!textura) {
+            printf(MSG_SEM_TEMPORARIA, arquivo, SDL_GetError());
+            return Recusa(id);
+        }
+        CopiaParaTextura(img, textura);
+        SDL_FreeSurface(img);
+        s->imagem = img = textura;
+    }
+    s->larguraTextura = img->w;
+    s->alturaTextura = img->h;
+    MagentaParaPontoTransparente(img);
+
+    s->bmask = T2D2_CriaVetorBitMasks(img, s->spLargura, s->spAltura, s->largura, s->altura);
+    if (!s->bmask) {
+        printf(MSG_SEM_BITMASKS, arquivo);
+        return Recusa(id);
+    }
+    T2D2_PreencheVetorBitMasks(img, s->spLargura, s->spAltura, s->largura, s->altura, s->bmask);
+    s->usuarios = 1;
+
+    glGenTextures(1, &s->textura);
+    glBindTexture(GL_TEXTURE_2D, s->textura);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->pixels);
+    s->texturaLigada = true;
+    /* The texture was bound behind the state cache's back. */
+    resetaGL();
+    return id;
+}
+
+void T2D2GL_RemoveSpriteSet(unsigned id)
+{
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s)
+        return;
+    if (s->usuarios > 1 && !c_shutdown) {
+        s->usuarios--;
+        return;
+    }
+    s->usuarios = 0;
+    if (s->texturaLigada) {
+        if (s->textura != 0) {
+            glDeleteTextures(1, &s->textura);
+            /* A deleted name may be handed out again; the cache must not think it bound. */
+            resetaGL();
+        }
+        s->textura = 0;
+        s->texturaLigada = false;
+    }
+    if (s->imagem) {
+        SDL_FreeSurface(s->imagem);
+        s->imagem = nullptr;
+        s->apelido[0] = '\0';
+        s->textura = 0;
+        s->texturaLigada = false;
+    }
+    t2d2_LiberaBitMasks(s);
+}
+
+/* The entry of a drawable frame: a loaded set with a texture and indice below its frame count. */
+static T2D2_SpriteSet* QuadroDesenhavel(unsigned id, unsigned indice)
+{
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s || s->textura == 0 || s->matrizX <= 0 || s->matrizY <= 0)
+        return nullptr;
+    if (indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
+        return nullptr;
+    return s;
+}
+
+/* Texture rectangle of a frame, and the state every draw asks for. */
+struct RetanguloTextura {
+    float x0, y0, x1, y1;
+};
+
+static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned indice)
+{
+    int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
+    int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
+    double posx = double(xImg) / s->larguraTextura, posy = double(yImg) / s->alturaTextura;
+    double largura = double(s->spLargura) / s->larguraTextura;
+    double altura = double(s->spAltura) / s->alturaTextura;
+
+    setaTexturizacao(true);
+    setaTextura(s->textura);
+    alteraBlend(true);
+    modoBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    modoWrapTextura(GL_CLAMP, GL_CLAMP);
+    modoFiltragem(GL_LINEAR, GL_LINEAR);
+    return {float(posx), float(posy), float(posx + largura), float(posy + altura)};
+}
+
+/* One textured quad: the frame's corners top-left, top-right, bottom-right, bottom-left. */
+static void Quad(const RetanguloTextura& t, const float* x, const float* y, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a)
+{
+    glColor4ub(r, g, b, a);
+    glBegin(GL_QUADS);
+    glTexCoord2f(t.x0, t.y0);
+    glVertex2f(x[0], y[0]);
+    glTexCoord2f(t.x1, t.y0);
+    glVertex2f(x[1], y[1]);
+    glTexCoord2f(t.x1, t.y1);
+    glVertex2f(x[2], y[2]);
+    glTexCoord2f(t.x0, t.y1);
+    glVertex2f(x[3], y[3]);
+    glEnd();
+}
+
+bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y)
+{
+    T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
+    if (!s)
+        return false;
+    RetanguloTextura t = PreparaQuadro(s, indice);
+    const float vx[4] = {float(x), float(x + s->spLargura), float(x + s->spLargura), float(x)};
+    const float vy[4] = {float(y), float(y), float(y + s->spAltura), float(y + s->spAltura)};
+    Quad(t, vx, vy, 255, 255, 255, 255);
+    return true;
+}
+
+bool T2D2GL_DesenhaSpriteEfeito(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g,
+                                Uint8 b, Uint8 a)
+{
+    if (!x || !y)
+        return false;
+    T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
+    if (!s)
+        return false;
+    RetanguloTextura t = PreparaQuadro(s, indice);
+    const float vx[4] = {float(x[0]), float(x[1]), float(x[2]), float(x[3])};
+    const float vy[4] = {float(y[0]), float(y[1]), float(y[2]), float(y[3])};
+    Quad(t, vx, vy, r, g, b, a);
+    return true;
+}
+
+#ifdef T2D2_MACOS_BUILD
+bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, double y,
+                                      int largura, int altura, Uint8 r, Uint8 g, Uint8 b,
+                                      Uint8 a)
+{
+    int esquerda = int(x - (largura / 2)), direita = int(largura + (x - largura / 2));
+    int topo = int(y - (altura / 2)), base = int(altura + (y - altura / 2));
+    int vx[4] = {esquerda, direita, direita, esquerda};
+    int vy[4] = {topo, topo, base, base};
+    return T2D2GL_DesenhaSpriteEfeito(id, indice, vx, vy, r, g, b, a);
+}
+
+bool T2D2GL_DesenhaSpriteCentro(unsigned id, unsigned indice, double x, double y, int largura,
+                                int altura)
+{
+    return T2D2GL_DesenhaSpriteCentroEfeito(id, indice, x, y, largura, altura, 255, 255, 255,
+                                            255);
+}
+#endif
