@@ -24,9 +24,9 @@ static const char* const MSG_NOME_LONGO =
 static const char* const MSG_SPRITE_ZERO = "Sprite inv\xE1lido - 0.\n";
 #endif
 
-/* A JPEG with four components comes back from the decoder as 32-bit pixels holding C, M, Y in
- * the colour channels and K in the alpha channel, in the inverted form that Adobe writes. Turns
- * them into opaque RGB in place, so that K is not taken for transparency. */
+/* A JPEG with four components comes back from the decoder as 32-bit pixels whose bytes are C,
+ * M, Y, K in memory, in the inverted form that Adobe writes, while the surface's masks call them
+ * colour and alpha. Turns them into opaque RGB in place, so that K is not taken for alpha. */
 static void CmykParaRgb(SDL_Surface* s)
 {
     SDL_PixelFormat* f = s->format;
@@ -36,16 +36,42 @@ static void CmykParaRgb(SDL_Surface* s)
     if (trava && SDL_LockSurface(s) != 0)
         return;
     for (int y = 0; y < s->h; ++y) {
-        Uint32* linha = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint8 c, m, j, k;
-            SDL_GetRGBA(linha[x], f, &c, &m, &j, &k);
-            linha[x] = SDL_MapRGBA(f, Uint8(c * k / 255), Uint8(m * k / 255), Uint8(j * k / 255),
-                                   255);
+        Uint8* p = static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            const unsigned k = p[3];
+            Uint32 v = SDL_MapRGBA(f, Uint8(p[0] * k / 255), Uint8(p[1] * k / 255),
+                                   Uint8(p[2] * k / 255), 255);
+            memcpy(p, &v, 4);
         }
     }
     if (trava)
         SDL_UnlockSurface(s);
+}
+
+/* A grey PNG with a transparent grey level comes back from the decoder as two bytes per pixel,
+ * grey then alpha, under a 16-bit colour format that does not describe them. Returns the
+ * pixels as a 32-bit RGBA surface (the input is released), or null when memory runs out. */
+static SDL_Surface* CinzaAlfaParaRGBA(SDL_Surface* s)
+{
+    SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, 0x000000FF,
+                                             0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (rgba) {
+        bool trava = SDL_MUSTLOCK(s);
+        if (!trava || SDL_LockSurface(s) == 0) {
+            for (int y = 0; y < s->h; ++y) {
+                const Uint8* o = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
+                Uint8* d = static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch;
+                for (int x = 0; x < s->w; ++x, o += 2, d += 4) {
+                    d[0] = d[1] = d[2] = o[0];
+                    d[3] = o[1];
+                }
+            }
+            if (trava)
+                SDL_UnlockSurface(s);
+        }
+    }
+    SDL_FreeSurface(s);
+    return rgba;
 }
 
 #ifdef T2D2_MACOS_BUILD
@@ -68,10 +94,12 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     SDL_RWops* rw = SDL_RWFromFile(arquivo, "rb");
     if (!rw)
         return nullptr;
-    bool jpeg = IMG_isJPG(rw) != 0;
+    bool jpeg = IMG_isJPG(rw) != 0, png = IMG_isPNG(rw) != 0;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (s && jpeg)
         CmykParaRgb(s);
+    if (s && png && s->format->BytesPerPixel == 2)
+        s = CinzaAlfaParaRGBA(s);
 #ifdef T2D2_MACOS_BUILD
     if (s)
         s = ConverteRGBA(s);
