@@ -1,0 +1,27 @@
+// Asset generator -- the jobs besides the level: sprites, full-screen pictures, sounds.
+#ifndef ASSETGEN_ASSETS_H
+#define ASSETGEN_ASSETS_H
+
+#include <functional>
+#include <string>
+
+namespace ag {
+
+using Adiciona = std::function<void(const char* nome, std::function<bool()> faz)>;
+
+// Sprite sheets (robot, particles, heart, icons, time bar, black picture).
+void TarefasSprites(const std::string& pasta, const Adiciona& add);
+// Backgrounds and the full-screen pictures of both languages.
+void TarefasTelas(const std::string& pasta, const Adiciona& add);
+// Heartbeat, death sound and music.
+void TarefasSons(const std::string& pasta, const Adiciona& add);
+
+inline void AcrescentaTarefas(const std::string& pasta, const Adiciona& add) {
+    TarefasSons(pasta, add);
+    TarefasTelas(pasta, add);
+    TarefasSprites(pasta, add);
+}
+
+}  // namespace ag
+
+#endif
