@@ -108,8 +108,12 @@ TEST_F(MenuTeste, KeysOfEachLanguageInTheirOrder)
     };
     for (const Caso& c : casos) {
         roteiro().Instala();
-        for (const Tecla& t : c.teclas)
-            t.desce ? roteiro().TeclaDesce(t.quadro, t.tecla) : roteiro().TeclaSobe(t.quadro, t.tecla);
+        for (const Tecla& t : c.teclas) {
+            if (t.desce)
+                roteiro().TeclaDesce(t.quadro, t.tecla);
+            else
+                roteiro().TeclaSobe(t.quadro, t.tecla);
+        }
         for (int i = 0; i < c.previos; ++i)
             T2D2_Sincroniza(60);
         Menu menu(tela, preto, 0, N, c.idioma);

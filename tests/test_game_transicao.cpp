@@ -85,8 +85,8 @@ TEST_F(TransicaoTeste, FadesInAndOutWithTheirAlphasAndPlaysAgain)
             int brilho = 255 - esperado[q];
             for (const Pixel& p : {centro[q], canto[q]})
                 EXPECT_LE(std::abs(int(p.r) - brilho), 2)
-                    << "call " << chamada << ", frame " << q << " shows " << p << ", expected about "
-                    << brilho;
+                    << "call " << chamada << ", frame " << q << " shows " << p
+                    << ", expected about " << brilho;
         }
     }
 }
@@ -126,8 +126,12 @@ TEST_F(TransicaoTeste, HoldsCountedFramesOrUntilANewSpacePress)
     };
     for (const Caso& c : casos) {
         roteiro().Instala();
-        for (const Tecla& t : c.teclas)
-            t.desce ? roteiro().TeclaDesce(t.quadro, t.tecla) : roteiro().TeclaSobe(t.quadro, t.tecla);
+        for (const Tecla& t : c.teclas) {
+            if (t.desce)
+                roteiro().TeclaDesce(t.quadro, t.tecla);
+            else
+                roteiro().TeclaSobe(t.quadro, t.tecla);
+        }
         GravadorEfeito gravador(preto);
         Transicao t(tela, preto, c.exibicao, N);
         t.Toca();
