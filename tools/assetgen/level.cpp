@@ -486,7 +486,7 @@ void Vizinhos(int x, int y, int& cima, int& baixo) {
 
 }  // namespace
 
-bool VerificaNivel() {
+bool VerificaNivel(bool detalhes) {
     bool ok = true;
     int piorFolga = 1 << 30;
     for (int i = 0; i < 44; ++i) {
@@ -504,8 +504,9 @@ bool VerificaNivel() {
         int acima = p.y - cimaMax, abaixo = baixoMin - (p.y + h);
         if (dentro) ok = false;
         if (!p.movel) piorFolga = std::min(piorFolga, std::max(acima, abaixo));
-        std::printf("  particle %2d (%5d,%4d) %s: free above %4d, below %4d%s\n", i + 1, p.x, p.y,
-                    p.movel ? "moving" : "still ", acima, abaixo, dentro ? "  IN WALL" : "");
+        if (dentro || detalhes)
+            std::printf("  particle %2d (%5d,%4d) %s: free above %4d, below %4d%s\n", i + 1, p.x, p.y,
+                        p.movel ? "moving" : "still ", acima, abaixo, dentro ? "  IN WALL" : "");
     }
     // Narrowest lumen along the way (largest free band of each column, minimum over columns).
     int estreito = 1 << 30, xEstreito = 0;

@@ -32,9 +32,9 @@ void PreparaNivel();
 bool GravaSegmento(const std::string& pasta, int s);
 // Writes the free band of every 16th map column (from the collision pictures' pixels).
 bool GravaCaminho(const std::string& arquivo);
-// Prints clearances of the particle layout and the narrowest passage; false when a particle
-// starts inside a wall or a group cannot be passed.
-bool VerificaNivel();
+// Prints the narrowest passage and the tightest particle (with detalhes, every particle's free
+// space above and below); false when a particle starts inside a wall or the start is cramped.
+bool VerificaNivel(bool detalhes);
 // Releases the distance fields.
 void LiberaNivel();
 

@@ -1,6 +1,7 @@
 // assetgen -- writes every picture and sound Zentrivo opens, from source, deterministically.
 //
 // Usage: assetgen <rsrc folder> [level path file]
+// With ASSETGEN_REPORT=1 in the environment it also prints every particle's free space.
 // The jobs are independent files; two worker threads take them in order (largest first).
 #include "assets.h"
 #include "level.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
     ag::PreparaNivel();
     std::printf("assetgen: level geometry ready after %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-    bool nivelOk = ag::VerificaNivel();
+    const char* rel = std::getenv("ASSETGEN_REPORT");
+    bool nivelOk = ag::VerificaNivel(rel && *rel == '1');
     if (argc == 3 && !ag::GravaCaminho(argv[2])) return 1;
 
     std::vector<Tarefa> tarefas;
