@@ -132,9 +132,13 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior)
         T2D2_SincronizaUsuario();
     if (fps == 0)
         fps = 1;
-    /* Unsigned tick arithmetic wraps correctly; the result is read as signed so that a late
-     * frame gives a negative wait. */
-    Sint32 espera = Sint32(1000 / fps) - Sint32(SDL_GetTicks() - *tempoAnterior);
+    Uint32 agora = SDL_GetTicks();
+    /* SDL's tick count starts again when the library is restarted: a previous frame end that
+     * lies in the future would otherwise freeze the first frame for as long as the last run
+     * lasted. Such a frame is treated like the first one of the program. */
+    if (agora < *tempoAnterior)
+        *tempoAnterior = 0;
+    Sint32 espera = Sint32(1000 / fps) - Sint32(agora - *tempoAnterior);
     if (espera > 0)
         SDL_Delay(Uint32(espera));
     *tempoAnterior = SDL_GetTicks();

@@ -191,6 +191,9 @@ TEST_F(Core, PacingWaitsWhatIsLeftOfTheFramePeriod)
         EXPECT_LE(espera, c.maximo) << c.nome;
         EXPECT_GE(anterior, SDL_GetTicks() - 1) << c.nome << ": tempoAnterior is the wait's end";
     }
+    // After a restart SDL's ticks begin again below the previous run's last frame end.
+    Uint32 deOutraExecucao = SDL_GetTicks() + 60000;
+    EXPECT_LE(t2d2_EsperaQuadro(60, &deOutraExecucao), 16) << "no freeze after a restart";
 }
 
 int chamadasGancho = 0;

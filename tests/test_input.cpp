@@ -142,11 +142,13 @@ TEST_F(Input, ShiftALightsBothTheLetterAndTheShiftKey)
 
 TEST_F(Input, UntrackedKeysChangeNoEntry)
 {
+    Quadro({});
+    std::vector<T2D2_Botao> antes(teclas, teclas + T2D2_MAXTECLAS);
     Quadro({Tecla(SDL_KEYDOWN, SDLK_KP_ENTER), Tecla(SDL_KEYDOWN, SDLK_KP5),
             Tecla(SDL_KEYDOWN, SDLK_F5), Tecla(SDL_KEYDOWN, SDLK_COMMA),
             Tecla(SDL_KEYDOWN, SDLK_LSUPER)});
     for (int i = 0; i < T2D2_MAXTECLAS; ++i)
-        EXPECT_TRUE(Igual(teclas[i], {false, false, false})) << "entry " << i;
+        EXPECT_TRUE(Igual(teclas[i], {false, antes[i].ativo, false})) << "entry " << i;
 }
 
 TEST_F(Input, CloseRequestIsPressedForOneFrameAndHeldForGood)
