@@ -128,32 +128,6 @@ void Desfoca(Imagem& img, int raio) {
     }
 }
 
-uint32_t Hash(int32_t x, int32_t y, uint32_t semente) {
-    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ semente * 0xcb1ab31fu;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    h *= 0x297a2d39u;
-    h ^= h >> 15;
-    return h;
-}
-
-float Hash01(int32_t x, int32_t y, uint32_t semente) {
-    return (Hash(x, y, semente) >> 8) * (1.0f / 16777216.0f);
-}
-
-float Ruido(float x, float y, uint32_t semente) {
-    float fx = std::floor(x), fy = std::floor(y);
-    int ix = int(fx), iy = int(fy);
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    float a = Hash01(ix, iy, semente), b = Hash01(ix + 1, iy, semente);
-    float c = Hash01(ix, iy + 1, semente), d = Hash01(ix + 1, iy + 1, semente);
-    float v = a + (b - a) * tx + (c - a) * ty + (a - b - c + d) * tx * ty;
-    return v * 2 - 1;
-}
-
 float Fbm(float x, float y, int oitavas, uint32_t semente) {
     float s = 0, amp = 0.5f, tot = 0;
     for (int o = 0; o < oitavas; ++o) {

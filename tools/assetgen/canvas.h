@@ -6,6 +6,7 @@
 #ifndef ASSETGEN_CANVAS_H
 #define ASSETGEN_CANVAS_H
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,10 +59,31 @@ void Preenche(Imagem& img, int x0, int y0, int x1, int y1, Dist dist, Colore cor
 }
 
 // ---- Noise ----
-uint32_t Hash(int32_t x, int32_t y, uint32_t semente);
-float Hash01(int32_t x, int32_t y, uint32_t semente);  // in [0, 1)
+inline uint32_t Hash(int32_t x, int32_t y, uint32_t semente) {
+    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ semente * 0xcb1ab31fu;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return h;
+}
+// In [0, 1).
+inline float Hash01(int32_t x, int32_t y, uint32_t semente) {
+    return (Hash(x, y, semente) >> 8) * (1.0f / 16777216.0f);
+}
 // Smooth value noise in [-1, 1], lattice spacing 1.
-float Ruido(float x, float y, uint32_t semente);
+inline float Ruido(float x, float y, uint32_t semente) {
+    float fx = std::floor(x), fy = std::floor(y);
+    int ix = int(fx), iy = int(fy);
+    float tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    float a = Hash01(ix, iy, semente), b = Hash01(ix + 1, iy, semente);
+    float c = Hash01(ix, iy + 1, semente), d = Hash01(ix + 1, iy + 1, semente);
+    float v = a + (b - a) * tx + (c - a) * ty + (a - b - c + d) * tx * ty;
+    return v * 2 - 1;
+}
 // Fractal sum of Ruido, octaves halving in size, result roughly in [-1, 1].
 float Fbm(float x, float y, int oitavas, uint32_t semente);
 // Deterministic pseudo-random sequence (xorshift) for placing things.

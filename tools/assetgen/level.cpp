@@ -60,8 +60,8 @@ const Curva kTopo{{0, 790},     {500, 790},   {900, 760},   {1250, 720},  {1600,
                   {5300, 720},  {5600, 720},  {5900, 760},  {6200, 900},  {6450, 970},
                   {6800, 880},  {7200, 650},  {7600, 600},  {7900, 640},  {8300, 860},
                   {8700, 950},  {9000, 950},  {9300, 760},  {9600, 520},  {9900, 470},
-                  {10300, 540}, {10600, 570}, {10950, 800}, {11300, 1130}, {11550, 1230},
-                  {11850, 1230}, {12200, 1080}, {12600, 760}, {12900, 560}, {13200, 500},
+                  {10300, 540}, {10600, 570}, {10950, 800}, {11300, 1130}, {11550, 1260},
+                  {11850, 1260}, {12200, 1080}, {12600, 760}, {12900, 560}, {13200, 500},
                   {13500, 520}, {13800, 560}, {14200, 420}, {14700, 380}, {15200, 400},
                   {15700, 480}, {16000, 560}, {16400, 580}, {16900, 580}, {17200, 600},
                   {17600, 760}, {18000, 1000}, {18400, 1100}, {18800, 950}, {19200, 800},
@@ -72,7 +72,7 @@ const Curva kFundo{{0, 1300},     {600, 1290},   {1100, 1370},  {1400, 1420},  {
                    {5800, 1780},  {6050, 1780},  {6300, 1680},  {6500, 1600},  {6800, 1480},
                    {7200, 1150},  {7600, 920},   {7900, 960},   {8300, 1250},  {8700, 1620},
                    {9000, 1650},  {9300, 1460},  {9600, 1230},  {9900, 1180},  {10300, 1290},
-                   {10600, 1330}, {10950, 1580}, {11300, 1840}, {11550, 1900}, {11850, 1900},
+                   {10600, 1330}, {10950, 1580}, {11300, 1800}, {11550, 1850}, {11850, 1850},
                    {12200, 1760}, {12600, 1500}, {12900, 1320}, {13200, 1270}, {13500, 1300},
                    {13800, 1330}, {14200, 1500}, {14700, 1620}, {15200, 1620}, {15700, 1420},
                    {16000, 1240}, {16400, 1220}, {16900, 1220}, {17200, 1230}, {17600, 1260},
@@ -308,7 +308,7 @@ Cor CorTecido(int x, int y, float d) {
     float grao = Ruido(fx / 3.1f, fy / 3.1f, 303);
     float dw = d + 16.0f * n1 + 7.0f * n2;
 
-    const Cor endotelio = Rgb(0.95f, 0.58f, 0.58f);
+    const Cor endotelio = Rgb(0.95f, 0.5f, 0.52f);
     const Cor media = Rgb(0.70f, 0.13f, 0.15f);
     const Cor adventicia = Rgb(0.46f, 0.07f, 0.10f);
     const Cor profundo = Rgb(0.24f, 0.03f, 0.06f);
@@ -358,18 +358,20 @@ Cor CorTecido(int x, int y, float d) {
     ny *= nl;
     const float lx = -0.35f, ly = -0.62f, lz = 0.70f;
     float difusa = std::max(0.0f, nx * lx + ny * ly + nz * lz);
-    float luz = 0.38f + 0.78f * difusa;
+    float luz = 0.5f + 0.66f * difusa;
     float brilho = 0.0f;
     if (d < 30.0f) {
         // Wet highlight (Blinn, exponent 32 by squaring) and a glint right at the lumen.
         const float hx = -0.1957f, hy = -0.3467f, hz = 0.9173f;
         float e = std::max(0.0f, nx * hx + ny * hy + nz * hz);
         e *= e; e *= e; e *= e; e *= e; e *= e;
-        brilho = 0.35f * e * (1 - Suave(4.0f, 30.0f, d)) + 0.22f * (1 - Suave(0.0f, 4.0f, d));
+        brilho = 0.35f * e * (1 - Suave(4.0f, 30.0f, d));
     }
-    c.r = c.r * k * luz + brilho;
-    c.g = c.g * k * luz + brilho * 0.8f;
-    c.b = c.b * k * luz + brilho * 0.8f;
+    // The wet membrane glints pink right at the lumen, on every wall.
+    float orla = d < 5.0f ? 0.3f * (1 - Suave(0.0f, 5.0f, d)) : 0.0f;
+    c.r = c.r * k * luz + brilho + orla;
+    c.g = c.g * k * luz + brilho * 0.8f + orla * 0.55f;
+    c.b = c.b * k * luz + brilho * 0.8f + orla * 0.6f;
     // Fade the far tissue near the map's top and bottom into darkness.
     float borda = Suave(0.0f, 160.0f, std::min(fy, float(kMapaAltura) - fy));
     float f = 0.55f + 0.45f * borda;

@@ -23,7 +23,7 @@ constexpr int kDeslocFundo2 = 136;
 constexpr int kFundoAltura = 900, kFundo1Largura = 512, kFundo2Largura = 2200;
 
 // Blood plasma with red cells and platelets out of focus, at three depths.
-Imagem Plasma(int w, int h, uint32_t semente, float brilho) {
+Imagem Plasma(int w, int h, uint32_t semente, float brilho, float tamanho) {
     Imagem img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -39,9 +39,9 @@ Imagem Plasma(int w, int h, uint32_t semente, float brilho) {
         int quantos;
         float r0, r1, desfoque, luz;
     };
-    const Camada camadas[] = {{int(w * h / 5200), 7, 14, 6, 0.45f},
-                              {int(w * h / 14000), 14, 24, 4, 0.7f},
-                              {int(w * h / 60000), 26, 40, 3, 0.9f}};
+    const Camada camadas[] = {{int(w * h / 5200), 7 * tamanho, 14 * tamanho, 6, 0.45f},
+                              {int(w * h / 14000), 14 * tamanho, 24 * tamanho, 4 + 2 * (1 - tamanho), 0.7f},
+                              {int(w * h / 60000), 26 * tamanho, 40 * tamanho, 3 + 5 * (1 - tamanho), 0.9f}};
     for (const Camada& c : camadas) {
         for (int i = 0; i < c.quantos; ++i) {
             float cx = r.Unif(-40, w + 40), cy = r.Unif(-40, h + 40);
@@ -78,7 +78,8 @@ Imagem Plasma(int w, int h, uint32_t semente, float brilho) {
 }
 
 bool GravaFundos(const std::string& pasta) {
-    Imagem campo = Plasma(kDeslocFundo2 + kFundo2Largura, kFundoAltura, 7001, 0.85f);
+    // Far behind the vessel: smaller, softer and dimmer cells than on the title screens.
+    Imagem campo = Plasma(kDeslocFundo2 + kFundo2Largura, kFundoAltura, 7001, 0.7f, 0.7f);
     return GravaJpg(pasta + "/Fundo_01_oti.jpg", Recorta(campo, 0, 0, kFundo1Largura, kFundoAltura), 88) &&
            GravaJpg(pasta + "/Fundo_02_oti.jpg",
                     Recorta(campo, kDeslocFundo2, 0, kFundo2Largura, kFundoAltura), 88);
@@ -93,7 +94,7 @@ float Caixa(float x, float y, float cx, float cy, float hw, float hh, float r) {
 }
 
 Imagem Fundo(uint32_t semente, float brilho) {
-    Imagem img = Plasma(1024, 768, semente, brilho);
+    Imagem img = Plasma(1024, 768, semente, brilho, 1.0f);
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
             float dx = (x - 512) / 600.0f, dy = (y - 384) / 480.0f;
