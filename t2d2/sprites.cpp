@@ -75,16 +75,17 @@ static SDL_Surface* CinzaAlfaParaRGBA(SDL_Surface* s)
 }
 
 #ifdef T2D2_MACOS_BUILD
-/* The decoded picture as a 32-bit surface with bytes R, G, B, A; the input is released. */
+/* The decoded picture as a 32-bit surface with bytes R, G, B, A; the input is released. The
+ * conversion carries the source's alpha over and turns a colour key into transparency. */
 static SDL_Surface* ConverteRGBA(SDL_Surface* s)
 {
     SDL_Surface* modelo = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x000000FF, 0x0000FF00,
                                                0x00FF0000, 0xFF000000);
-    SDL_Surface* convertida = modelo ? SDL_ConvertSurface(s, modelo->format, SDL_SWSURFACE) : nullptr;
+    SDL_Surface* rgba = modelo ? SDL_ConvertSurface(s, modelo->format, SDL_SWSURFACE) : nullptr;
     if (modelo)
         SDL_FreeSurface(modelo);
     SDL_FreeSurface(s);
-    return convertida;
+    return rgba;
 }
 #endif
 
