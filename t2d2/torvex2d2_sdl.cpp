@@ -186,29 +186,37 @@ void T2D2SDL_Encerra()
 
 /* ---- Frames, clearing, clip area -------------------------------------------------------- */
 
+/* The operations stay bound after a shutdown, when there is no video surface: they then do
+ * nothing rather than reach a freed one. */
+
 void T2D2SDL_Sincroniza(Uint8 fps)
 {
     static Uint32 tempoAnterior = 0;
     t2d2_EsperaQuadro(fps, &tempoAnterior);
-    SDL_Flip(screen);
+    if (screen)
+        SDL_Flip(screen);
     T2D2_Entrada();
 }
 
 void T2D2SDL_LimpaTela()
 {
     /* SDL limits the fill to the clip rectangle. */
-    SDL_FillRect(screen, nullptr, clearColor);
+    if (screen)
+        SDL_FillRect(screen, nullptr, clearColor);
 }
 
 void T2D2SDL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
 {
-    clearColor = SDL_MapRGB(screen->format, r, g, b);
+    if (screen)
+        clearColor = SDL_MapRGB(screen->format, r, g, b);
 }
 
 void T2D2SDL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
     /* Cut to the screen first: SDL's rectangle holds 16-bit fields, which a far or negative
      * value would wrap into a different area. Nothing left means nothing can be drawn. */
+    if (!screen)
+        return;
     long long px = x, py = y, l = largura, a = altura;
     SDL_Rect r = {0, 0, 0, 0};
     if (RecortaFaixa(&px, &l, screen->w) >= 0 && RecortaFaixa(&py, &a, screen->h) >= 0) {
@@ -222,7 +230,8 @@ void T2D2SDL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 
 void T2D2SDL_LiberaAreaDesenho()
 {
-    SDL_SetClipRect(screen, nullptr);
+    if (screen)
+        SDL_SetClipRect(screen, nullptr);
 }
 
 /* ---- Sprite sets ------------------------------------------------------------------------ */
@@ -305,7 +314,7 @@ bool T2D2SDL_DesenhaSprite(unsigned identificador, unsigned indice, int x, int y
         printf(MSG_HANDLE_INVALIDO, int(identificador));
         return false;
     }
-    if (!s->imagem)
+    if (!s->imagem || !screen)
         return false;
     /* A frame past the last one would give a source position that wraps in SDL's 16-bit
      * rectangle and lands on some other frame. */

@@ -183,6 +183,22 @@ TEST(SoftwareInicio, ShutdownLogsItsLinesOnceAndFreesTheTables)
     t2d2test::Encerra();
 }
 
+TEST(SoftwareInicio, OperationsAfterShutdownDoNothing)
+{
+    ASSERT_TRUE(t2d2test::IniciaSoftware(320, 240));
+    t2d2test::Encerra();
+    ASSERT_EQ(screen, nullptr);
+    int x[4] = {0, 1, 1, 0}, y[4] = {0, 0, 1, 1};
+    T2D2_TrocaCorLimpezaTela(1, 2, 3);
+    T2D2_LimpaTela();
+    T2D2_LimitaAreaDesenho(0, 0, 10, 10);
+    T2D2_LiberaAreaDesenho();
+    T2D2_Sincroniza(T2D2_FPS_MAXIMO);
+    T2D2_RemoveSpriteSet(1);
+    EXPECT_FALSE(T2D2_DesenhaSprite(1, 0, 0, 0));
+    EXPECT_FALSE(T2D2_DesenhaSpriteEfeito(1, 0, x, y, 255, 255, 255, 255));
+}
+
 // ---- Frames, clearing, clip area ---------------------------------------------------------
 
 TEST_F(Software, ClearPaintsTheWholeScreenInTheChosenColour)
