@@ -303,7 +303,7 @@ namespace {
 
 Cor CorTecido(int x, int y, float d) {
     float fx = float(x), fy = float(y);
-    float n1 = Fbm(fx / 260.0f, fy / 260.0f, 2, 101);
+    float n1 = Ruido(fx / 260.0f, fy / 260.0f, 101);
     float n2 = Fbm(fx / 34.0f, fy / 34.0f, 3, 202);
     float grao = Ruido(fx / 3.1f, fy / 3.1f, 303);
     float dw = d + 16.0f * n1 + 7.0f * n2;
@@ -333,7 +333,7 @@ Cor CorTecido(int x, int y, float d) {
         float celula = Suave(0.35f, 0.6f, cel) * Suave(90.0f, 160.0f, dw);
         c = Mistura(c, Rgb(0.62f, 0.12f, 0.16f), 0.35f * celula);
         if (dw > 120.0f) {
-            float cap = 1.0f - std::fabs(Fbm(fx / 150.0f, fy / 150.0f, 3, 505));
+            float cap = 1.0f - std::fabs(Fbm(fx / 150.0f, fy / 150.0f, 2, 505));
             float capilar = Suave(0.93f, 0.985f, cap) * Suave(120.0f, 200.0f, dw);
             c = Mistura(c, Rgb(0.78f, 0.10f, 0.12f), 0.55f * capilar);
         }

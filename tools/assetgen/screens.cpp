@@ -25,11 +25,23 @@ constexpr int kFundoAltura = 900, kFundo1Largura = 512, kFundo2Largura = 2200;
 // Blood plasma with red cells and platelets out of focus, at three depths.
 Imagem Plasma(int w, int h, uint32_t semente, float brilho, float tamanho) {
     Imagem img(w, h);
+    // The plasma's clouds are smooth: sample them every 4 pixels and interpolate.
+    const int passo = 4;
+    int gw = w / passo + 2, gh = h / passo + 2;
+    std::vector<float> grade(size_t(gw) * gh);
+    for (int j = 0; j < gh; ++j)
+        for (int i = 0; i < gw; ++i) {
+            float x = float(i * passo), y = float(j * passo);
+            grade[size_t(j) * gw + i] =
+                0.25f * Fbm(x / 300.0f, y / 300.0f, 4, semente) + 0.06f * Fbm(x / 90.0f, y / 90.0f, 2, semente + 9);
+        }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float n = Fbm(x / 300.0f, y / 300.0f, 4, semente);
-            float m = Fbm(x / 90.0f, y / 90.0f, 2, semente + 9);
-            float v = (0.75f + 0.25f * n + 0.06f * m) * brilho;
+            int i = x / passo, j = y / passo;
+            float tx = float(x % passo) / passo, ty = float(y % passo) / passo;
+            const float* g = &grade[size_t(j) * gw + i];
+            float n = (g[0] * (1 - tx) + g[1] * tx) * (1 - ty) + (g[gw] * (1 - tx) + g[gw + 1] * tx) * ty;
+            float v = (0.75f + n) * brilho;
             float fy = float(y) / h;
             float faixa = 0.8f + 0.2f * std::sin(fy * kPi);
             img.at(x, y) = Rgb(0.42f * v * faixa, 0.12f * v * faixa, 0.09f * v * faixa);
