@@ -1,0 +1,10 @@
+// The game's entry, called once by the platform's entry wrapper (or by a test, in-process).
+#ifndef ZENTRIVO_MAIN_H
+#define ZENTRIVO_MAIN_H
+
+// Starts the library, loads every asset, runs the screens until a quit path shuts everything
+// down, and returns the exit status: 0 after a quit, 1 when the library could not start.
+// Run it from the folder that holds rsrc/. The arguments are not used.
+int SDL_main(int argc, char** argv);
+
+#endif
