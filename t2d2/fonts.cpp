@@ -8,6 +8,7 @@
  */
 #include "t2d2_internal.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -110,7 +111,8 @@ unsigned T2D2_ProcuraFonte(const char* apelido)
 
 unsigned T2D2_CarregaFonte(const char* arquivo, int dimensao)
 {
-    if (!arquivo)
+    /* The picture is loaded through the bound back-end, which needs an open video mode. */
+    if (!arquivo || !inicializado)
         return 0;
     unsigned h = T2D2_ProcuraFonte(arquivo);
     if (h != 0) {
@@ -178,11 +180,13 @@ bool T2D2_DimensoesTexto(unsigned idFonte, const char* texto, int* largura, int*
         return false;
     if (altura)
         *altura = f->tamanhoFonte;
-    int larg = 0;
+    /* Summed wide and capped: a text of millions of characters must not overflow. */
+    long long larg = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p)
-        larg += f->larguras[*p];
+        if (larg < INT_MAX)
+            larg += f->larguras[*p];
     if (largura)
-        *largura = larg;
+        *largura = larg < INT_MAX ? int(larg) : INT_MAX;
     return true;
 }
 
@@ -204,13 +208,17 @@ bool T2D2_DesenhaTexto(unsigned identificador, int x, int y, const char* texto,
         printf(MSG_SEM_DIMENSOES, texto, f->apelido);
         return false;
     }
-    int posicao = x;
+    /* The pen moves in wide arithmetic; a glyph whose place lies beyond int is off any screen
+     * and is skipped rather than wrapped back onto it. */
+    long long posicao = x;
     if (alinhamento == T2D2_CENTRALIZADO)
-        posicao = x - largura / 2;
+        posicao = (long long)x - largura / 2;
     else if (alinhamento == T2D2_DIREITA_ALINHADO)
-        posicao = x - largura;
+        posicao = (long long)x - largura;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
-        T2D2_DesenhaSprite(f->idSpriteSet, *p, posicao - f->deslocamentos[*p], y);
+        long long gx = posicao - f->deslocamentos[*p];
+        if (gx >= INT_MIN && gx <= INT_MAX)
+            T2D2_DesenhaSprite(f->idSpriteSet, *p, int(gx), y);
         posicao += f->larguras[*p];
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -289,6 +290,44 @@ TEST_P(Fontes, RefusedDrawsAndEmptyText)
         EXPECT_EQ(Hex(saida), Hex(c.saida)) << c.nome;
         EXPECT_EQ(t2d2test::LePixel(15, 15), AZUL) << c.nome;
     }
+}
+
+// A pen far out of int range skips its glyphs instead of wrapping them back onto the screen.
+TEST_P(Fontes, PenNearTheEndsOfIntDrawsNothing)
+{
+    unsigned h = Fonte16();
+    ASSERT_NE(h, 0u);
+    struct Caso {
+        const char* nome;
+        int x;
+        unsigned alinhamento;
+        bool opengl;  // OpenGL sums a frame's right edge in int, so it needs margin there
+    } casos[] = {
+        {"starting near the largest int", INT_MAX - 20, T2D2_ESQUERDA_ALINHADO, false},
+        {"ending near the smallest int", INT_MIN + 20, T2D2_DIREITA_ALINHADO, true},
+        {"centred near the smallest int", INT_MIN + 20, T2D2_CENTRALIZADO, true},
+    };
+    for (const Caso& c : casos) {
+        if (OpenGL() && !c.opengl)
+            continue;
+        LimpaAzul();
+        EXPECT_TRUE(T2D2_DesenhaTexto(h, c.x, 0, "HHHHHHHH", c.alinhamento)) << c.nome;
+        std::vector<Uint8> q = t2d2test::LeQuadro();
+        int branco = 0;
+        for (size_t i = 0; i + 2 < q.size(); i += 3)
+            branco += q[i] == 255 && q[i + 1] == 255 && q[i + 2] == 255;
+        EXPECT_EQ(branco, 0) << c.nome;
+    }
+}
+
+TEST(FontesSemBiblioteca, LoadingNeedsAStartedLibrary)
+{
+    Pasta pasta;
+    std::string arq = FonteImg(1).Grava(pasta / "f.png");
+    t2d2test::CapturaSaida cap;
+    cap.Comeca();
+    EXPECT_EQ(T2D2_CarregaFonte(arq.c_str(), 1), 0u);
+    EXPECT_EQ(cap.Termina(), "");
 }
 
 // ---- Loading, sharing, removal ---------------------------------------------------------
