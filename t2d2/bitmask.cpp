@@ -230,11 +230,12 @@ int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
         if (largura > b->largura)
             largura = b->largura;
     } else {
-        xa = 0;
-        xb = -offx;
+        /* Size first: for the most negative offset, negating it would overflow. */
         largura = b->largura + offx;
         if (largura <= 0)
             return 0;
+        xa = 0;
+        xb = -offx;
         if (largura > a->largura)
             largura = a->largura;
     }
@@ -247,11 +248,12 @@ int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
         if (altura > b->altura)
             altura = b->altura;
     } else {
-        ya = 0;
-        yb = -offy;
+        /* Size first: for the most negative offset, negating it would overflow. */
         altura = b->altura + offy;
         if (altura <= 0)
             return 0;
+        ya = 0;
+        yb = -offy;
         if (altura > a->altura)
             altura = a->altura;
     }
@@ -281,16 +283,22 @@ int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
     return 0;
 }
 
-bool T2D2_ColidiuQuadrados(int x1b, int y1b, int l1b, int a1b, int x2b, int y2b, int l2b,
-                           int a2b)
+/* The box test on 64-bit coordinates, so that far-apart boxes cannot wrap around into a hit. */
+static bool QuadradosSeEncontram(long long x1b, long long y1b, long long l1b, long long a1b,
+                                 long long x2b, long long y2b, long long l2b, long long a2b)
 {
-    /* In 64 bits, so that far-apart boxes cannot wrap around into a hit. */
-    long long offx = (long long)x2b - x1b, offy = (long long)y2b - y1b;
+    long long offx = x2b - x1b, offy = y2b - y1b;
     if (offx >= 0 ? offx > l1b : -offx > l2b)
         return false;
     if (offy >= 0 ? offy > a1b : -offy > a2b)
         return false;
     return true;
+}
+
+bool T2D2_ColidiuQuadrados(int x1b, int y1b, int l1b, int a1b, int x2b, int y2b, int l2b,
+                           int a2b)
+{
+    return QuadradosSeEncontram(x1b, y1b, l1b, a1b, x2b, y2b, l2b, a2b);
 }
 
 /* The mask of frame indice of a loaded set, or null when the handle or frame is out of range. */
@@ -336,7 +344,8 @@ bool T2D2_ColidiuSprites(unsigned id1, unsigned indice1, int x1, int y1, int x1b
     T2D2_SpriteSet *s1 = nullptr, *s2 = nullptr;
     if (!MascaraDoQuadro(id1, indice1, &s1) || !MascaraDoQuadro(id2, indice2, &s2))
         return false;
-    if (!T2D2_ColidiuQuadrados(x1 + x1b, y1 + y1b, l1b, a1b, x2 + x2b, y2 + y2b, l2b, a2b))
+    if (!QuadradosSeEncontram((long long)x1 + x1b, (long long)y1 + y1b, l1b, a1b,
+                              (long long)x2 + x2b, (long long)y2 + y2b, l2b, a2b))
         return false;
     return T2D2_ColidiuSprites(id1, indice1, x1, y1, id2, indice2, x2, y2);
 }

@@ -249,8 +249,11 @@ bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y)
     if (!s)
         return false;
     RetanguloTextura t = PreparaQuadro(s, indice);
-    const float vx[4] = {float(x), float(x + s->spLargura), float(x + s->spLargura), float(x)};
-    const float vy[4] = {float(y), float(y), float(y + s->spAltura), float(y + s->spAltura)};
+    /* Sums in 64 bits: a position near the int limits must not wrap to the other side. */
+    const float direita = float((long long)x + s->spLargura);
+    const float base = float((long long)y + s->spAltura);
+    const float vx[4] = {float(x), direita, direita, float(x)};
+    const float vy[4] = {float(y), float(y), base, base};
     Quad(t, vx, vy, 255, 255, 255, 255);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -237,6 +238,9 @@ TEST(BitMask, OverlapCases)
         {"b entirely below a", 10, 2, {{0, 1}}, 10, 1, {{0, 0}}, 0, 2, 0},
         {"b entirely above a", 10, 2, {{0, 0}}, 10, 2, {{0, 1}}, 0, -2, 0},
         {"solid but disjoint bits in a word", 32, 1, {{0, 0}, {2, 0}}, 32, 1, {{1, 0}, {3, 0}}, 0, 0, 0},
+        {"most negative x offset", 4, 1, {{0, 0}}, 4, 1, {{0, 0}}, INT_MIN, 0, 0},
+        {"most negative y offset", 4, 1, {{0, 0}}, 4, 1, {{0, 0}}, 0, INT_MIN, 0},
+        {"largest offsets", 4, 1, {{0, 0}}, 4, 1, {{0, 0}}, INT_MAX, INT_MAX, 0},
     };
     for (const Caso& c : casos) {
         Mascara a = DeDesenho(c.la, c.sa, c.aa), b = DeDesenho(c.lb, c.sb, c.ab);
@@ -420,6 +424,11 @@ TEST_F(ColisaoSprites, FramesCollideOnlyThroughSolidPixels)
         EXPECT_EQ(T2D2_ColidiuSprites(ponto, 0, c.px, c.py, id, c.quadro, 100, 100), c.esperado)
             << c.nome << " (swapped)";
     }
+    // Positions at the ends of the int range neither wrap into a hit nor misbehave.
+    EXPECT_FALSE(T2D2_ColidiuSprites(id, 0, INT_MIN, INT_MIN, ponto, 0, INT_MAX, INT_MAX));
+    EXPECT_FALSE(T2D2_ColidiuSprites(id, 0, INT_MAX, 0, ponto, 0, INT_MIN, 0));
+    EXPECT_FALSE(T2D2_ColidiuSprites(id, 0, INT_MAX, INT_MAX, 0, 0, 16, 16, ponto, 0, INT_MIN,
+                                     INT_MIN, INT_MAX, INT_MAX, 1, 1));
     // The boxes filter; the pixels still decide.
     EXPECT_FALSE(T2D2_ColidiuSprites(id, 0, 100, 100, 0, 0, 4, 4, ponto, 0, 106, 106, 0, 0, 1, 1))
         << "boxes apart";

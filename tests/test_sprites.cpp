@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -526,6 +527,12 @@ TEST_F(SpritesGL, RefusedDrawsDrawNothingAndSayNothing)
         EXPECT_EQ(LePixel(10, 10), Cor(0x000000FFu)) << c.nome;
     }
     EXPECT_FALSE(T2D2_DesenhaSpriteEfeito(id, 0, nullptr, y, 255, 255, 255, 255));
+    // Far off screen, at the ends of the int range: issued, and nothing shows.
+    T2D2_LimpaTela();
+    EXPECT_TRUE(T2D2_DesenhaSprite(id, 0, INT_MAX, INT_MAX));
+    EXPECT_TRUE(T2D2_DesenhaSprite(id, 0, INT_MIN, INT_MIN));
+    EXPECT_EQ(LePixel(0, 0), Cor(0x000000FFu));
+    EXPECT_EQ(LePixel(1023, 767), Cor(0x000000FFu));
 }
 
 TEST_F(SpritesGL, LoadingAndRemovingBetweenDrawsKeepsTheRightTexture)
