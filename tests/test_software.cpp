@@ -142,6 +142,60 @@ TEST(SoftwareInicio, LogsTheStartLinesAndOpensASoftwareSurface)
     }
 }
 
+TEST(SoftwareInicio, FailedStartsSayWhyAndLeaveSdlClosed)
+{
+    const std::string pedido =
+        "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em janela.\n"
+        "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo requisitado.\n";
+    const std::string semModo =
+        "O modo de v\xED" "deo n\xE3o \xE9 suportado pelo hardware. Encerrando.";
+    struct Caso {
+        const char* nome;
+        unsigned largura, altura;
+        std::string inicioSaida, fimSaida;
+    } casos[] = {
+        {"width past int", 0x80000000u, 480,
+         "Iniciando o modo de v\xED" "deo: -2147483648x480x32bpp\n" + pedido, semModo},
+        {"height past int", 640, 0xFFFFFFFFu,
+         "Iniciando o modo de v\xED" "deo: 640x-1x32bpp\n" + pedido, semModo},
+    };
+    for (const Caso& c : casos) {
+        t2d2test::CapturaSaida cap;
+        cap.Comeca();
+        bool ok = T2D2_Inicia(c.largura, c.altura, T2D2_JANELA, T2D2_DESENHO_PADRAO, "x");
+        std::string saida = cap.Termina();
+        EXPECT_FALSE(ok) << c.nome;
+        EXPECT_FALSE(inicializado) << c.nome;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << c.nome;
+        ASSERT_GE(saida.size(), c.inicioSaida.size() + c.fimSaida.size()) << c.nome;
+        EXPECT_EQ(Hex(saida.substr(0, c.inicioSaida.size())), Hex(c.inicioSaida)) << c.nome;
+        EXPECT_EQ(Hex(saida.substr(saida.size() - c.fimSaida.size())), Hex(c.fimSaida)) << c.nome;
+    }
+    ASSERT_TRUE(t2d2test::IniciaSoftware(64, 64)) << "a later start still works";
+    t2d2test::Encerra();
+}
+
+// A video driver that cannot start leaves SDL unusable for the rest of the process, so the
+// start is tried in a child process.
+TEST(SoftwareInicioDeathTest, SdlThatCannotStartIsReported)
+{
+    auto tenta = [] {
+        setenv("SDL_VIDEODRIVER", "sem-driver", 1);
+        t2d2test::CapturaSaida cap;
+        cap.Comeca();
+        bool ok = T2D2_Inicia(640, 480, T2D2_JANELA, T2D2_DESENHO_PADRAO, "x");
+        std::string saida = cap.Termina();
+        const std::string inicio =
+            "A Torvex2D 2 n\xE3o conseguiu iniciar a SDL. Mensagem do sistema: ";
+        bool certo = !ok && !inicializado && saida.compare(0, inicio.size(), inicio) == 0 &&
+                     saida.find('\n') == saida.size() - 1;
+        if (!certo)
+            fprintf(stderr, "start %d, output [%s]\n", int(ok), Hex(saida).c_str());
+        std::exit(certo ? 0 : 1);
+    };
+    EXPECT_EXIT(tenta(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SoftwareInicio, SecondStartFailsSilentlyAndKeepsTheBackEnd)
 {
     ASSERT_TRUE(t2d2test::IniciaSoftware(640, 480));
