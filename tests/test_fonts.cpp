@@ -301,15 +301,12 @@ TEST_P(Fontes, PenNearTheEndsOfIntDrawsNothing)
         const char* nome;
         int x;
         unsigned alinhamento;
-        bool opengl;  // OpenGL sums a frame's right edge in int, so it needs margin there
     } casos[] = {
-        {"starting near the largest int", INT_MAX - 20, T2D2_ESQUERDA_ALINHADO, false},
-        {"ending near the smallest int", INT_MIN + 20, T2D2_DIREITA_ALINHADO, true},
-        {"centred near the smallest int", INT_MIN + 20, T2D2_CENTRALIZADO, true},
+        {"starting near the largest int", INT_MAX - 20, T2D2_ESQUERDA_ALINHADO},
+        {"ending near the smallest int", INT_MIN + 20, T2D2_DIREITA_ALINHADO},
+        {"centred near the smallest int", INT_MIN + 20, T2D2_CENTRALIZADO},
     };
     for (const Caso& c : casos) {
-        if (OpenGL() && !c.opengl)
-            continue;
         LimpaAzul();
         EXPECT_TRUE(T2D2_DesenhaTexto(h, c.x, 0, "HHHHHHHH", c.alinhamento)) << c.nome;
         std::vector<Uint8> q = t2d2test::LeQuadro();
