@@ -123,8 +123,9 @@ unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
         return 0;
     }
 
+    /* The search also matches free entries, whose name is empty: only a set in use is shared. */
     unsigned id = T2D2_ProcuraSpriteSet(arquivo);
-    if (id != 0) {
+    if (id != 0 && sprites[id - 1].imagem) {
         sprites[id - 1].usuarios++;
         return id;
     }

@@ -366,7 +366,8 @@ TEST_F(SpritesGL, UnreadableFilesGiveTheLoadFailureMessage)
     ASSERT_NE(f, nullptr);
     fputs("isto nao e uma imagem", f);
     fclose(f);
-    const std::string casos[] = {pasta_ + "/nao-existe.png", lixo, pasta_};
+    // The empty name also names every free entry: it must not hand one out.
+    const std::string casos[] = {pasta_ + "/nao-existe.png", lixo, pasta_, ""};
     for (const std::string& arq : casos) {
         std::vector<Estado> antes = Tabela();
         std::string saida;
