@@ -68,6 +68,8 @@ static long long RecortaFaixa(long long* pos, long long* tam, long long limite)
 /* Makes the opaque magenta pixels of a 32-bit surface with alpha fully transparent. */
 static void MagentaTransparente(SDL_Surface* img)
 {
+    if (img->format->BytesPerPixel != 4)
+        return;
     const Uint32 magenta = SDL_MapRGBA(img->format, 255, 0, 255, 255);
     const Uint32 transparente = SDL_MapRGBA(img->format, 255, 0, 255, 0);
     SDL_LockSurface(img);
