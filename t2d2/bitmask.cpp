@@ -262,21 +262,22 @@ int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
 
     const int quads = largura / 32, resto = largura % 32;
     const int bita = xa % 32, bitb = xb % 32;
+    /* The last, partial word of each row: only its first resto pixels belong to the overlap,
+     * and the word after it is read only when those pixels reach into it. */
+    const Uint32 corte = resto != 0 ? 0xFFFFFFFFu << (32 - resto) : 0;
+    const bool proximaA = 32 - bita < resto, proximaB = 32 - bitb < resto;
     const Uint32* linhaA = a->mask + size_t(ya) * a->ldwords + xa / 32;
     const Uint32* linhaB = b->mask + size_t(yb) * b->ldwords + xb / 32;
-    for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords)
+    for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords) {
         for (int c = 0; c < quads; ++c)
             if (PalavraAlinhada(linhaA + c, bita) & PalavraAlinhada(linhaB + c, bitb))
                 return -1;
-    if (resto != 0) {
-        const Uint32 corte = 0xFFFFFFFFu << (32 - resto);
-        linhaA = a->mask + size_t(ya) * a->ldwords + xa / 32 + quads;
-        linhaB = b->mask + size_t(yb) * b->ldwords + xb / 32 + quads;
-        const bool proximaA = 32 - bita < resto, proximaB = 32 - bitb < resto;
-        for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords) {
-            Uint32 wa = proximaA ? PalavraAlinhada(linhaA, bita) : linhaA[0] << bita;
-            Uint32 wb = proximaB ? PalavraAlinhada(linhaB, bitb) : linhaB[0] << bitb;
-            if (wa & wb & corte)
+        if (resto != 0) {
+            const Uint32* wa = linhaA + quads;
+            const Uint32* wb = linhaB + quads;
+            Uint32 pa = proximaA ? PalavraAlinhada(wa, bita) : wa[0] << bita;
+            Uint32 pb = proximaB ? PalavraAlinhada(wb, bitb) : wb[0] << bitb;
+            if (pa & pb & corte)
                 return -1;
         }
     }
