@@ -305,6 +305,23 @@ TEST_F(SpritesGL, PictureAboveTheTextureLimitIsRefused)
     EXPECT_TRUE(Tabela() == antes);
 }
 
+TEST_F(SpritesGL, TextureSurfaceThatCannotBeMadeIsReported)
+{
+    const GLint salvo = maxtexsize;
+    // 9000 pixels wide: within the limit, but SDL here refuses to create its 16384x16384
+    // texture surface (it makes no surface 16384 pixels wide).
+    std::string arq = Lisa("estreita.png", 9000, 1);
+    maxtexsize = 1 << 20;
+    std::vector<Estado> antes = Tabela();
+    std::string saida;
+    unsigned id = Carrega(arq, 0, 0, &saida);
+    maxtexsize = salvo;
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(saida, "N\xE3o conseguiu criar a imagem tempor\xE1ria ao carregar o sprite set. Arquivo: " +
+                         arq + ". Erro: " + SDL_GetError() + ".\n");
+    EXPECT_TRUE(Tabela() == antes);
+}
+
 TEST_F(SpritesGL, FullTableRefusesTheNextNameSilently)
 {
     std::vector<std::string> nomes;
