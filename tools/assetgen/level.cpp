@@ -206,7 +206,7 @@ void EmParalelo(int n, Fn fn) {
     t.join();
 }
 
-// 2D squared EDT of the map: seeds are the pixels where semente(x, y) is true.
+// 2D squared EDT of the map; the seeds are the lumen pixels (deLumen) or the wall pixels.
 void Edt2d(std::vector<float>& out, const std::vector<uint8_t>& lumen, bool deLumen) {
     const int W = kMapaLargura, H = kMapaAltura;
     out.assign(size_t(W) * H, 0.0f);
