@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 bool TA2_inicializado = false;
 unsigned volMusica = 100;
@@ -190,8 +191,92 @@ static bool wavPercorrivel(SDL_RWops* rw, Sint64 tamanho)
     }
 }
 
-/* Whether a file may be handed to Mix_LoadMUS: anything that is not a RIFF WAVE goes to the
- * mixer's own readers; a RIFF WAVE only when its WAV reader can get through it safely. */
+/* ---- Ogg Vorbis music guard -------------------------------------------------------------- */
+
+/* Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting at 0. */
+static Uint32 crcOgg(Uint32 crc, const Uint8* p, size_t n)
+{
+    static Uint32 tabela[256];
+    if (!tabela[1])
+        for (Uint32 i = 0; i < 256; ++i) {
+            Uint32 r = i << 24;
+            for (int b = 0; b < 8; ++b)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            tabela[i] = r;
+        }
+    for (size_t i = 0; i < n; ++i)
+        crc = (crc << 8) ^ tabela[((crc >> 24) ^ p[i]) & 0xFF];
+    return crc;
+}
+
+/* Length of the Ogg page at p (header and body) when it is complete and its checksum holds;
+ * 0 otherwise. */
+static size_t paginaOgg(const Uint8* p, size_t resto)
+{
+    if (resto < 27 || memcmp(p, "OggS", 4) != 0 || resto < 27u + p[26])
+        return 0;
+    size_t cabecalho = 27u + p[26], corpo = 0;
+    for (unsigned i = 0; i < p[26]; ++i)
+        corpo += p[27 + i];
+    if (resto - cabecalho < corpo)
+        return 0;
+    static const Uint8 zeros[4] = {0, 0, 0, 0};
+    Uint32 crc = crcOgg(0, p, 22);
+    crc = crcOgg(crc, zeros, 4);
+    crc = crcOgg(crc, p + 26, cabecalho + corpo - 26);
+    return crc == le32(p + 22) ? cabecalho + corpo : 0;
+}
+
+/* SDL_mixer 1.2 plays Ogg music through a conversion buffer sized by SDL_BuildAudioCVT for
+ * each stream's channels and rate, and writes into it even when that call refused the format
+ * (a rate of 2^31 Hz or more, more channels than SDL converts): a heap overflow. Every Vorbis
+ * stream in the file (every beginning-of-stream page, found by resynchronising on checksummed
+ * pages as libogg does) must therefore have a format SDL converts to the mixer's. */
+static bool oggConvertivel(SDL_RWops* rw, Sint64 tamanho)
+{
+    int freq = 0, canais = 0;
+    Uint16 formato = 0;
+    if (tamanho <= 0 || !Mix_QuerySpec(&freq, &formato, &canais))
+        return false;
+    std::vector<Uint8> dados(static_cast<size_t>(tamanho));
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || SDL_RWread(rw, dados.data(), dados.size(), 1) != 1)
+        return false;
+    const Uint8* p = dados.data();
+    size_t n = dados.size(), pos = 0;
+    bool achou = false;
+    while (pos < n) {
+        size_t pagina = paginaOgg(p + pos, n - pos);
+        if (!pagina) {
+            const void* proxima = memchr(p + pos + 1, 'O', n - pos - 1);
+            pos = proxima ? static_cast<const Uint8*>(proxima) - p : n;
+            continue;
+        }
+        const Uint8* pacote = p + pos + 27 + p[pos + 26];
+        size_t corpo = pagina - 27 - p[pos + 26];
+        if ((p[pos + 5] & 0x02) && corpo >= 16 && memcmp(pacote, "\x01vorbis", 7) == 0) {
+            /* libvorbis keeps the 32-bit rate in a long; SDL_mixer hands it over as an int. */
+            int taxa = static_cast<int>(le32(pacote + 12));
+            SDL_AudioCVT cvt;
+            if (pacote[11] == 0 || taxa <= 0 ||
+                SDL_BuildAudioCVT(&cvt, AUDIO_S16, pacote[11], taxa, formato,
+                                  static_cast<Uint8>(canais), freq) < 0)
+                return false;
+            achou = true;
+        }
+        pos += pagina;
+    }
+    return achou;
+}
+
+static bool extensaoOgg(const char* arquivo)
+{
+    const char* ponto = strrchr(arquivo, '.');
+    return ponto && SDL_strcasecmp(ponto, ".ogg") == 0;
+}
+
+/* Whether a file may be handed to Mix_LoadMUS: RIFF WAVE files and Ogg files (by content or by
+ * name, as the mixer picks its reader) only when their reader can get through them safely;
+ * anything else goes to the mixer's own readers. */
 static bool musicaSegura(const char* arquivo)
 {
     SDL_RWops* rw = SDL_RWFromFile(arquivo, "rb");
@@ -199,11 +284,13 @@ static bool musicaSegura(const char* arquivo)
         return false;
     bool segura = true;
     Sint64 tamanho = SDL_RWseek(rw, 0, RW_SEEK_END);
-    Uint8 cab[12];
-    if (tamanho >= 12 && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 &&
-        SDL_RWread(rw, cab, sizeof cab, 1) == 1 && memcmp(cab, "RIFF", 4) == 0 &&
-        memcmp(cab + 8, "WAVE", 4) == 0)
+    Uint8 cab[12] = {0};
+    if (tamanho >= 4 && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
+        SDL_RWread(rw, cab, 1, sizeof cab);
+    if (tamanho >= 12 && memcmp(cab, "RIFF", 4) == 0 && memcmp(cab + 8, "WAVE", 4) == 0)
         segura = wavPercorrivel(rw, tamanho);
+    else if (memcmp(cab, "OggS", 4) == 0 || extensaoOgg(arquivo))
+        segura = oggConvertivel(rw, tamanho);
     SDL_RWclose(rw);
     return segura;
 }
