@@ -304,7 +304,7 @@ namespace {
 Cor CorTecido(int x, int y, float d) {
     float fx = float(x), fy = float(y);
     float n1 = Ruido(fx / 260.0f, fy / 260.0f, 101);
-    float n2 = Fbm(fx / 34.0f, fy / 34.0f, 3, 202);
+    float n2 = Fbm(fx / 34.0f, fy / 34.0f, 2, 202);
     float grao = Ruido(fx / 3.1f, fy / 3.1f, 303);
     float dw = d + 16.0f * n1 + 7.0f * n2;
 
