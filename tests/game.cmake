@@ -1,0 +1,20 @@
+# The game's own test programs: the level checker's picture writer needs zlib, and the one
+# whole attempt flown by the autopilot in real time is a separate program labelled slow.
+if(TARGET zentrivogame)
+  find_package(ZLIB REQUIRED)
+  if(TARGET test_level)
+    target_link_libraries(test_level PRIVATE ZLIB::ZLIB)
+  endif()
+  add_executable(jogo_autopiloto ${CMAKE_CURRENT_SOURCE_DIR}/jogo_autopiloto.cpp)
+  target_link_libraries(jogo_autopiloto PRIVATE t2d2test zentrivogame)
+  add_test(NAME game_autopilot_whole_attempt COMMAND jogo_autopiloto)
+  set_tests_properties(game_autopilot_whole_attempt PROPERTIES
+    LABELS slow ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 2400)
+  if(TARGET assets)
+    foreach(t test_game_e2e test_game_flow test_level jogo_autopiloto)
+      if(TARGET ${t})
+        add_dependencies(${t} assets)
+      endif()
+    endforeach()
+  endif()
+endif()

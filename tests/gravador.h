@@ -1,0 +1,138 @@
+// Records what every frame of the game draws, by wrapping the library's dispatched drawing
+// operations, and recognises the game's screens from those records. Used by the game's
+// end-to-end tests and its bench; needs nothing but the library.
+#ifndef ZENTRIVO_GRAVADOR_H
+#define ZENTRIVO_GRAVADOR_H
+
+#include "t2d2/t2d2_internal.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace jogoteste {
+
+struct Desenho {
+    unsigned id, indice;
+    int x, y;
+    int alfa;  // opacity of an effect draw; -1 for a plain draw
+    const std::string* nome;  // the file the sprite set was loaded from, as drawn
+    // The asset drawn, as the game names it under rsrc/ ("" for a clear or an unknown set).
+    bool E(const std::string& arquivo) const { return *nome == "./rsrc/" + arquivo; }
+};
+
+// What one frame did before it was presented: clears and draws, in order (a clear is a
+// Desenho with id 0). Records stay meaningful after the library has shut down.
+struct Quadro {
+    std::vector<Desenho> desenhos;
+    int Limpezas() const
+    {
+        int n = 0;
+        for (const Desenho& d : desenhos)
+            n += d.id == 0;
+        return n;
+    }
+};
+
+// Records the clears and draws by wrapping the library's dispatched operations (rebound by
+// every start, so Instala is called again in every frame hook).
+class Gravador {
+public:
+    static void Instala()
+    {
+        if (T2D2_DesenhaSprite != &Desenha) {
+            desenha_ = T2D2_DesenhaSprite;
+            T2D2_DesenhaSprite = &Desenha;
+        }
+        if (T2D2_DesenhaSpriteEfeito != &Efeito) {
+            efeito_ = T2D2_DesenhaSpriteEfeito;
+            T2D2_DesenhaSpriteEfeito = &Efeito;
+        }
+        if (T2D2_LimpaTela != &Limpa) {
+            limpa_ = T2D2_LimpaTela;
+            T2D2_LimpaTela = &Limpa;
+        }
+    }
+    static Quadro Retira()
+    {
+        Quadro q;
+        q.desenhos.swap(atual_.desenhos);
+        return q;
+    }
+
+private:
+    // The name of a sprite set, kept once for all frames.
+    static const std::string* Nome(unsigned id)
+    {
+        static std::set<std::string> nomes;
+        T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+        return &*nomes.insert(s && s->imagem ? s->apelido : "").first;
+    }
+    static bool Desenha(unsigned id, unsigned indice, int x, int y)
+    {
+        atual_.desenhos.push_back({id, indice, x, y, -1, Nome(id)});
+        return desenha_(id, indice, x, y);
+    }
+    static bool Efeito(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g, Uint8 b,
+                       Uint8 a)
+    {
+        atual_.desenhos.push_back({id, indice, x[0], y[0], a, Nome(id)});
+        return efeito_(id, indice, x, y, r, g, b, a);
+    }
+    static void Limpa()
+    {
+        atual_.desenhos.push_back({0, 0, 0, 0, -1, Nome(0)});
+        limpa_();
+    }
+    static inline bool (*desenha_)(unsigned, unsigned, int, int) = nullptr;
+    static inline bool (*efeito_)(unsigned, unsigned, int*, int*, Uint8, Uint8, Uint8,
+                                  Uint8) = nullptr;
+    static inline void (*limpa_)() = nullptr;
+    static inline Quadro atual_;
+};
+
+// Handle of the asset the game loaded as ./rsrc/<nome>, or 0.
+inline unsigned Id(const std::string& nome)
+{
+    return T2D2_ProcuraSpriteSet(("./rsrc/" + nome).c_str());
+}
+
+// The picture rsrc/<nome> drawn plain at (0, 0) in q, under a black overlay of opacity alfa
+// (-1: no overlay).
+inline bool Mostra(const Quadro& q, const std::string& nome, int alfa = -1)
+{
+    bool tela = false;
+    int a = -1;
+    for (const Desenho& d : q.desenhos) {
+        if (d.E(nome) && d.alfa < 0 && d.x == 0 && d.y == 0)
+            tela = true;
+        if (d.alfa >= 0 && d.E("preto.png"))
+            a = d.alfa;
+    }
+    return tela && a == alfa;
+}
+
+inline bool Vazio(const Quadro& q)
+{
+    return q.desenhos.empty();
+}
+
+// The draws of rsrc/<nome> in q, in order.
+inline std::vector<Desenho> DesenhosDe(const Quadro& q, const std::string& nome)
+{
+    std::vector<Desenho> r;
+    for (const Desenho& d : q.desenhos)
+        if (d.E(nome))
+            r.push_back(d);
+    return r;
+}
+
+// A frame of an attempt draws the first map segment.
+inline bool EmPartida(const Quadro& q)
+{
+    return !DesenhosDe(q, "Mapa_01.png").empty();
+}
+
+}  // namespace jogoteste
+
+#endif

@@ -1,0 +1,266 @@
+// Support for the game's end-to-end tests: run the real game in-process (SDL_main from the build
+// folder, real assets, OpenGL) with a script of steps that react to what each frame drew, keys
+// fed through the frame hook, and a record of every clear and draw of every presented frame.
+#ifndef ZENTRIVO_JOGO_TESTE_H
+#define ZENTRIVO_JOGO_TESTE_H
+
+#include "Partida.h"
+#include "autopiloto.h"
+#include "gravador.h"
+#include "consts.h"
+#include "harness.h"
+#include "main.h"
+
+#include <SDL/SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace jogoteste {
+
+// Mean absolute difference per channel between the frame read back and the picture
+// rsrc/<nome> under a black overlay of opacity alfa, over a grid of sample points.
+inline double Diferenca(const std::vector<Uint8>& quadro, const std::string& nome, int alfa = 0)
+{
+    SDL_Surface* s = IMG_Load(("./rsrc/" + nome).c_str());
+    if (!s || quadro.size() != size_t(largura) * altura * 3) {
+        if (s)
+            SDL_FreeSurface(s);
+        return 1e9;
+    }
+    SDL_PixelFormat f{};
+    f.BitsPerPixel = 32;
+    f.BytesPerPixel = 4;
+    f.Rmask = 0x000000FF;
+    f.Gmask = 0x0000FF00;
+    f.Bmask = 0x00FF0000;
+    f.Amask = 0xFF000000;
+    f.Gshift = 8;
+    f.Bshift = 16;
+    f.Ashift = 24;
+    SDL_Surface* c = SDL_ConvertSurface(s, &f, SDL_SWSURFACE);
+    SDL_FreeSurface(s);
+    if (!c)
+        return 1e9;
+    double soma = 0;
+    int n = 0;
+    SDL_LockSurface(c);
+    for (int y = 8; y < altura && y < c->h; y += 24)
+        for (int x = 8; x < largura && x < c->w; x += 24) {
+            const Uint8* p = static_cast<const Uint8*>(c->pixels) + y * c->pitch + x * 4;
+            const Uint8* q = &quadro[(size_t(y) * largura + x) * 3];
+            for (int k = 0; k < 3; ++k) {
+                double esperado = p[k] * (255 - alfa) / 255.0;
+                soma += std::fabs(esperado - q[k]);
+                ++n;
+            }
+        }
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+    return n ? soma / n : 1e9;
+}
+
+// One run of the game with a script. Steps run in order: each waits, frame by frame, for its
+// condition and then acts (typically queueing keys for the frame being presented, which the
+// game reads after it). Past limite frames a watchdog fails the run and presses ESC and space
+// until the game has quit, so that a broken flow cannot hang the test program.
+class Sessao {
+public:
+    Sessao()
+    {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf))
+            volta_ = buf;
+        if (chdir(ZENTRIVO_BUILD_DIR) != 0)
+            falha_ = "cannot enter the build folder " ZENTRIVO_BUILD_DIR;
+        resetpos();
+        idioma = 0;
+        Gravador::Retira();
+    }
+    ~Sessao()
+    {
+        t2d2test::Roteiro::Atual().Remove();
+        if (!volta_.empty() && chdir(volta_.c_str()) != 0)
+            perror("chdir");
+    }
+
+    void Quando(const std::string& nome, std::function<bool(int)> condicao,
+                std::function<void(int)> acao)
+    {
+        passos_.push_back({nome, std::move(condicao), std::move(acao)});
+    }
+    // Runs every frame, after the frame's record is stored and before the steps.
+    std::function<void(int)> observa;
+
+    int Roda(int limite)
+    {
+        limite_ = limite;
+        t2d2test::Roteiro& r = t2d2test::Roteiro::Atual();
+        r.Instala();
+        r.aCadaQuadro = [this](int n) { Gancho(n); };
+        int status = SDL_main(0, nullptr);
+        r.Remove();
+        if (proximo_ < passos_.size() && falha_.empty())
+            falha_ = "the game quit before step: " + passos_[proximo_].nome;
+        return status;
+    }
+
+    // Empty when every step ran within the limit; otherwise what went wrong.
+    const std::string& Falha() const { return falha_; }
+    const Quadro& Q(int n) const { return quadros_.at(size_t(n)); }
+    int Quadros() const { return int(quadros_.size()); }
+    // Frame at which step i acted, or -1.
+    int Passo(size_t i) const { return i < feitos_.size() ? feitos_[i] : -1; }
+
+    static void Desce(int n, SDLKey k) { t2d2test::Roteiro::Atual().TeclaDesce(n, k); }
+    static void Sobe(int n, SDLKey k) { t2d2test::Roteiro::Atual().TeclaSobe(n, k); }
+    // Down in frame n, up in the next one: one press, seen by the logic after frame n.
+    static void Toque(int n, SDLKey k) { t2d2test::Roteiro::Atual().Toque(n, k, 1); }
+
+private:
+    struct Etapa {
+        std::string nome;
+        std::function<bool(int)> condicao;
+        std::function<void(int)> acao;
+    };
+
+    void Gancho(int n)
+    {
+        Gravador::Instala();
+        quadros_.push_back(Gravador::Retira());
+        if (observa)
+            observa(n);
+        if (proximo_ < passos_.size() && passos_[proximo_].condicao(n)) {
+            feitos_.push_back(n);
+            passos_[proximo_++].acao(n);
+        }
+        if (n > limite_) {
+            if (falha_.empty())
+                falha_ = "frame limit passed; waiting for step: " +
+                         (proximo_ < passos_.size() ? passos_[proximo_].nome : "(quit)");
+            if (n % 2 == 0) {
+                Desce(n, SDLK_ESCAPE);
+                Desce(n, SDLK_SPACE);
+            } else {
+                Sobe(n, SDLK_ESCAPE);
+                Sobe(n, SDLK_SPACE);
+            }
+        }
+    }
+
+    std::string volta_;
+    std::string falha_;
+    std::vector<Etapa> passos_;
+    std::vector<int> feitos_;
+    size_t proximo_ = 0;
+    int limite_ = 0;
+    std::vector<Quadro> quadros_;
+};
+
+// Keys used for the steering groups: A is in the first group, K in the second.
+const SDLKey teclaPrimeiro = SDLK_a;
+const SDLKey teclaSegundo = SDLK_k;
+
+// Language menu: press the keys together while it is on screen.
+inline void NoMenuDeIdiomas(Sessao& s, std::vector<SDLKey> teclas)
+{
+    s.Quando(
+        "language menu", [&s](int n) { return Mostra(s.Q(n), "menu_idiomas.jpg"); },
+        [teclas](int n) {
+            for (SDLKey k : teclas)
+                Sessao::Toque(n, k);
+        });
+}
+
+// Main menu: press a key in its first waiting frame (the menu was shown in the frame before).
+inline void NoMenu(Sessao& s, const std::string& figura, SDLKey tecla)
+{
+    s.Quando(
+        "main menu " + figura + " then key " + SDL_GetKeyName(tecla),
+        [&s, figura](int n) { return n > 0 && Vazio(s.Q(n)) && Mostra(s.Q(n - 1), figura); },
+        [tecla](int n) { Sessao::Toque(n, tecla); });
+}
+
+// Slide: dismiss it with space once it is fully shown.
+inline void NoSlide(Sessao& s, const std::string& figura)
+{
+    s.Quando(
+        "slide " + figura,
+        [&s, figura](int n) { return n > 0 && Vazio(s.Q(n)) && Mostra(s.Q(n - 1), figura, 0); },
+        [](int n) { Sessao::Toque(n, SDLK_SPACE); });
+}
+
+// The last frame of an opening slide's fade-out: the attempt's first frame comes next.
+inline bool FimDaAbertura(const Sessao& s, int n, const std::string& figura)
+{
+    return n > 0 && Mostra(s.Q(n), figura, 255) && !Vazio(s.Q(n - 1));
+}
+
+// The three controls as key transitions queued in frame n.
+inline void AplicaComandos(int n, Comandos antes, Comandos depois)
+{
+    auto troca = [n](bool a, bool d, SDLKey k) {
+        if (a && !d)
+            Sessao::Sobe(n, k);
+        if (!a && d)
+            Sessao::Desce(n, k);
+    };
+    troca(antes.primeiroGrupo, depois.primeiroGrupo, teclaPrimeiro);
+    troca(antes.segundoGrupo, depois.segundoGrupo, teclaSegundo);
+    troca(antes.espaco, depois.espaco, SDLK_SPACE);
+}
+
+// Starts the library in a window for planning with the game's frame logic, and stops it.
+class Planejamento {
+public:
+    Planejamento()
+    {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf))
+            volta_ = buf;
+        ok_ = chdir(ZENTRIVO_BUILD_DIR) == 0 && t2d2test::IniciaGL();
+        if (ok_)
+            ativos = autopiloto::CarregaAtivos();
+        ok_ = ok_ && autopiloto::Completos(ativos);
+    }
+    ~Planejamento()
+    {
+        t2d2test::Encerra();
+        if (!volta_.empty() && chdir(volta_.c_str()) != 0)
+            perror("chdir");
+    }
+    bool Ok() const { return ok_; }
+    autopiloto::Ativos ativos;
+
+private:
+    bool ok_ = false;
+    std::string volta_;
+};
+
+// The offsets the frame logic reaches, frame by frame, under a plan (index k: after k frames).
+inline std::vector<math::Vector2D> Trajetoria(const autopiloto::Ativos& a, const std::vector<Comandos>& plano,
+                                 Desfecho* fim, int* quadroFim)
+{
+    autopiloto::Estado e(a);
+    std::vector<math::Vector2D> t{e.posicao};
+    *fim = SEGUE;
+    *quadroFim = -1;
+    for (size_t k = 0; k < plano.size(); ++k) {
+        Desfecho d = autopiloto::Simula(e, a, plano[k]);
+        t.push_back(e.posicao);
+        if (d != SEGUE) {
+            *fim = d;
+            *quadroFim = int(k) + 1;
+            break;
+        }
+    }
+    return t;
+}
+
+}  // namespace jogoteste
+
+#endif

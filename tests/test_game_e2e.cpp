@@ -1,0 +1,438 @@
+// End-to-end tests of the game: the real SDL_main run in-process from the build folder with the
+// generated assets, OpenGL under Xvfb and dummy audio; keys go in through the frame hook and
+// every presented frame is observed (its draws recorded, some read back as pixels).
+#include "autopiloto.h"
+#include "jogo_teste.h"
+
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+using jogoteste::AplicaComandos;
+using jogoteste::Desenho;
+using jogoteste::FimDaAbertura;
+using jogoteste::NoMenu;
+using jogoteste::NoMenuDeIdiomas;
+using jogoteste::NoSlide;
+using jogoteste::Id;
+using jogoteste::Mostra;
+using jogoteste::Planejamento;
+using jogoteste::Trajetoria;
+using jogoteste::Quadro;
+using jogoteste::Sessao;
+using jogoteste::Vazio;
+using math::Vector2D;
+
+namespace {
+
+// The log of a session that starts, loads everything and shuts down, with the texture limit
+// the driver reports.
+std::string LogEsperado(int maxTextura)
+{
+    char textura[128];
+    snprintf(textura, sizeof textura,
+             "O tamanho m\xE1ximo de textura suportado \xE9 de %ix%i pixels.\n", maxTextura,
+             maxTextura);
+    return std::string("Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
+                       "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
+                       "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
+                       "requisitado.\n"
+                       "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
+                       "A aplica\xE7\xE3o est\xE1 utilizando double buffer como esperado.\n"
+                       "Modo de v\xED" "deo iniciado com sucesso!\n") +
+           textura +
+           "Iniciou a Torvex2D 2 com sucesso\n"
+           "Carregou o efeito ./rsrc/morreu.ogg.\n"
+           "Carregou a m\xFAsica ./rsrc/bgmusic.ogg.\n"
+           "Carregou o efeito ./rsrc/batida.wav.\n"
+           "Apagando os spritesets e fontes do sistema.\n"
+           "Encerrando a SDL.\n"
+           "Encerrou a SDL+OpenGL";
+}
+
+// ---- Start-up and language menu -----------------------------------------------------------
+
+TEST(JogoInicio, LoadingPictureInTwoFramesThenLanguageMenuAndEscQuitsBeforeAnything)
+{
+    Sessao s;
+    std::map<int, double> difLoading, difIdiomas;
+    bool musicaTocou = false;
+    unsigned idiomasAntes = 1, barraDepois = 0;
+    s.observa = [&](int n) {
+        musicaTocou = musicaTocou || Mix_PlayingMusic();
+        if (n <= 1) {
+            difLoading[n] = jogoteste::Diferenca(t2d2test::LeQuadro(), "loading.jpg");
+            if (n == 1)
+                idiomasAntes = Id("menu_idiomas.jpg");
+        }
+        if (n == 2) {
+            difIdiomas[n] = jogoteste::Diferenca(t2d2test::LeQuadro(), "menu_idiomas.jpg");
+            barraDepois = Id("barra2.png");
+        }
+    };
+    NoMenuDeIdiomas(s, {SDLK_ESCAPE});
+    int status = s.Roda(200);
+    EXPECT_EQ(s.Falha(), "");
+    EXPECT_EQ(status, 0);
+    // The loading picture fills the first two presented frames; every other asset is loaded
+    // between the second and the third, and the third is the language menu.
+    EXPECT_LT(difLoading[0], 6.0);
+    EXPECT_LT(difLoading[1], 6.0);
+    EXPECT_EQ(idiomasAntes, 0u) << "assets were loaded before the second loading frame";
+    EXPECT_NE(barraDepois, 0u);
+    EXPECT_LT(difIdiomas[2], 6.0);
+    ASSERT_EQ(s.Quadros(), 4) << "ESC seen after frame 2 ends the menu with frame 3";
+    EXPECT_TRUE(Mostra(s.Q(3), "menu_idiomas.jpg"));
+    EXPECT_FALSE(musicaTocou);
+    for (int n = 0; n < s.Quadros(); ++n)
+        for (const Desenho& d : s.Q(n).desenhos)
+            EXPECT_TRUE(d.id == 0 || d.E("loading.jpg") || d.E("menu_idiomas.jpg"))
+                << "frame " << n << " drew " << *d.nome;
+}
+
+TEST(JogoInicio, LanguageKeysInOneFramePEThenEscAndTheWholeLog)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<SDLKey> teclas;
+        int idioma;
+        const char* menu;
+        const char* outroMenu;
+        SDLKey sair;
+    };
+    const Caso casos[] = {
+        {"P beats E and ESC", {SDLK_ESCAPE, SDLK_e, SDLK_p}, 0, "menup.jpg", "menue.jpg", SDLK_s},
+        {"E beats ESC", {SDLK_ESCAPE, SDLK_e}, 1, "menue.jpg", "menup.jpg", SDLK_x},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sessao s;
+        bool musicaNoMenu = false, outroCarregado = false;
+        GLint maxTextura = 0;
+        s.observa = [&](int n) {
+            if (n == 0)
+                glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextura);
+            if (Mostra(s.Q(n), c.menu))
+                musicaNoMenu = Mix_PlayingMusic() != 0;
+            outroCarregado = outroCarregado || Id(c.outroMenu) != 0;
+        };
+        NoMenuDeIdiomas(s, c.teclas);
+        NoMenu(s, c.menu, c.sair);
+        t2d2test::CapturaSaida log;
+        log.Comeca();
+        int status = s.Roda(400);
+        std::string saida = log.Termina();
+        EXPECT_EQ(s.Falha(), "");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(idioma, c.idioma);
+        EXPECT_TRUE(musicaNoMenu) << "the music plays from the main menu on";
+        EXPECT_FALSE(outroCarregado);
+        EXPECT_EQ(saida, LogEsperado(maxTextura));
+    }
+}
+
+TEST(JogoInicio, FailedLibraryStartPrintsItsLineLastAndReturnsNonZero)
+{
+    // Someone else holding SDL's video makes the library refuse to start.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    Sessao s;
+    t2d2test::CapturaSaida log;
+    log.Comeca();
+    int status = s.Roda(10);
+    std::string saida = log.Termina();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(saida, "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n");
+    EXPECT_EQ(s.Quadros(), 0);
+    EXPECT_EQ(Id("loading.jpg"), 0u);
+}
+
+// ---- Main menu and pages ------------------------------------------------------------------
+
+TEST(JogoMenu, EnglishKeysWorkPortuguesePlayKeyDoesNotAndPagesComeInOrder)
+{
+    Sessao s;
+    double difElementos = 1e9;
+    s.observa = [&](int n) {
+        if (Mostra(s.Q(n), "manual3e.jpg", 0))
+            difElementos = jogoteste::Diferenca(t2d2test::LeQuadro(), "manual3e.jpg");
+    };
+    NoMenuDeIdiomas(s, {SDLK_e});
+    NoMenu(s, "menue.jpg", SDLK_j);  // Portuguese play key: nothing happens
+    int esperaJ = 0;
+    s.Quando(
+        "30 frames after J", [&](int) { return ++esperaJ > 30; },
+        [](int n) { Sessao::Toque(n, SDLK_t); });
+    NoSlide(s, "manual3e.jpg");
+    NoSlide(s, "manual2e.jpg");
+    NoMenu(s, "menue.jpg", SDLK_c);
+    NoSlide(s, "creditose.jpg");
+    NoMenu(s, "menue.jpg", SDLK_p);
+    NoSlide(s, "abertura4e.jpg");
+    s.Quando(
+        "attempt", [&](int n) { return jogoteste::EmPartida(s.Q(n)); },
+        [](int n) { Sessao::Toque(n, SDLK_ESCAPE); });
+    NoMenu(s, "menue.jpg", SDLK_x);
+    int status = s.Roda(2000);
+    ASSERT_EQ(s.Falha(), "");
+    EXPECT_EQ(status, 0);
+
+    // J changed nothing: the 30 frames after it are still the menu's silent wait.
+    int j = s.Passo(1);
+    for (int n = j + 1; n <= j + 30; ++n)
+        EXPECT_TRUE(Vazio(s.Q(n))) << "frame " << n << " after J";
+    // T: the elements page first, then the tutorial; C: the credits; P: the opening slide.
+    struct Ordem {
+        size_t passo;
+        const char* figura;
+    };
+    const Ordem ordem[] = {{3, "manual3e.jpg"}, {4, "manual2e.jpg"}, {6, "creditose.jpg"},
+                           {8, "abertura4e.jpg"}};
+    for (const Ordem& o : ordem) {
+        int antes = s.Passo(o.passo - 1), depois = s.Passo(o.passo);
+        bool visto = false;
+        for (int n = antes + 1; n < depois; ++n)
+            visto = visto || Mostra(s.Q(n), o.figura, 0);
+        EXPECT_TRUE(visto) << o.figura << " between frames " << antes << " and " << depois;
+    }
+    EXPECT_LT(difElementos, 6.0) << "the elements page read back";
+}
+
+// ---- An attempt ---------------------------------------------------------------------------
+
+TEST(JogoPartida, SteeringScrollBeatsEscResumesAndClosingTheWindowInTheMenu)
+{
+    struct Fase {
+        const char* nome;
+        int de, ate;  // attempt frames, from 1
+        bool primeiro, segundo, espaco;
+        float dy;
+        int dx;  // on a frame without a beat
+    };
+    const Fase fases[] = {
+        {"no key", 1, 185, false, false, false, 0.0f, -2},
+        {"first group", 186, 205, true, false, false, -1.5f, -2},
+        {"second group", 206, 225, false, true, false, 1.5f, -2},
+        {"both groups", 226, 245, true, true, false, 0.0f, -2},
+        {"space", 246, 365, false, false, true, 0.0f, 0},
+    };
+    const int ultimo = 365;
+    auto comandos = [&](int k) {
+        for (const Fase& f : fases)
+            if (k >= f.de && k <= f.ate)
+                return Comandos{f.primeiro, f.segundo, f.espaco};
+        return Comandos{false, false, false};
+    };
+    auto fase = [&](int k) -> const Fase& {
+        for (const Fase& f : fases)
+            if (k >= f.de && k <= f.ate)
+                return f;
+        return fases[0];
+    };
+    {
+        // The scripted path must stay clear of walls and particles in this level.
+        Planejamento p;
+        ASSERT_TRUE(p.Ok());
+        std::vector<Comandos> plano;
+        for (int k = 1; k <= ultimo; ++k)
+            plano.push_back(comandos(k));
+        Desfecho fim;
+        int quadroFim;
+        Trajetoria(p.ativos, plano, &fim, &quadroFim);
+        ASSERT_EQ(fim, SEGUE) << "the level ends the scripted path at frame " << quadroFim;
+    }
+
+    Sessao s;
+    int base1 = -1, base2 = -1, fechou = -1, saiu = -1;
+    std::vector<Vector2D> v1;  // vecPosicao after each frame of the first attempt
+    Vector2D v2;
+    std::vector<Desenho> inimigos2;
+    int barra1 = -1, barra2 = -1;
+    std::vector<std::string> icones;  // per frame: lit state seen, as "up down space"
+    s.observa = [&](int n) {
+        const Quadro& q = s.Q(n);
+        if (base1 < 0 && FimDaAbertura(s, n, "abertura4p.jpg")) {
+            base1 = n;
+            v1.push_back(vecPosicao);
+        }
+        if (base1 >= 0 && n > base1 && n <= base1 + ultimo) {
+            int k = n - base1;
+            v1.push_back(vecPosicao);
+            auto aceso = [&](const char* nome, int x, int y, unsigned ligado) {
+                for (const Desenho& d : jogoteste::DesenhosDe(q, nome))
+                    if (d.x == x && d.y == y)
+                        return d.indice == ligado ? "on" : "off";
+                return "missing";
+            };
+            icones.push_back(std::string(aceso("seta_baixo.png", 459, 693, 0)) + " " +
+                             aceso("seta_cima.png", 459, 10, 0) + " " +
+                             aceso("espaco2p.png", 909, 352, 1));
+            if (k == ultimo) {
+                std::vector<Desenho> b = jogoteste::DesenhosDe(q, "barra2.png");
+                barra1 = b.empty() ? -1 : b[0].y;
+            }
+            AplicaComandos(n, comandos(k), comandos(k + 1));
+            if (k == ultimo)
+                Sessao::Toque(n, SDLK_ESCAPE);
+        }
+        if (base1 >= 0 && n == base1 + ultimo + 1)
+            saiu = Mostra(q, "menup.jpg") ? 1 : 0;
+        if (base2 < 0 && n > base1 + ultimo + 1 && base1 >= 0 && jogoteste::EmPartida(q)) {
+            base2 = n;
+            v2 = vecPosicao;
+            for (const Desenho& d : q.desenhos)
+                if (d.E("sprite_2.png") || d.E("gordura.png"))
+                    inimigos2.push_back(d);
+            std::vector<Desenho> b = jogoteste::DesenhosDe(q, "barra2.png");
+            barra2 = b.empty() ? -1 : b[0].y;
+            Sessao::Toque(n, SDLK_ESCAPE);
+        }
+    };
+    NoMenuDeIdiomas(s, {SDLK_p});
+    NoMenu(s, "menup.jpg", SDLK_j);
+    NoSlide(s, "abertura4p.jpg");
+    NoMenu(s, "menup.jpg", SDLK_j);
+    NoSlide(s, "abertura4p.jpg");
+    // Back in the menu: a close request is ignored; ESC later quits.
+    s.Quando(
+        "menu after the second attempt",
+        [&](int n) { return base2 >= 0 && n > base2 && Vazio(s.Q(n)) && Mostra(s.Q(n - 1), "menup.jpg"); },
+        [&](int n) {
+            fechou = n;
+            t2d2test::Roteiro::Atual().Fecha(n);
+        });
+    s.Quando(
+        "30 frames after the close request", [&](int n) { return n >= fechou + 30; },
+        [](int n) { Sessao::Toque(n, SDLK_ESCAPE); });
+    Vector2D vEsc;
+    int status = s.Roda(3000);
+    ASSERT_EQ(s.Falha(), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(int(v1.size()), ultimo + 1);
+
+    for (int k = 1; k <= ultimo; ++k) {
+        const Fase& f = fase(k);
+        int dx = f.dx + (k % 180 == 0 ? 20 : 0);
+        EXPECT_EQ(v1[k].x - v1[k - 1].x, float(dx)) << f.nome << ", attempt frame " << k;
+        EXPECT_EQ(v1[k].y - v1[k - 1].y, f.dy) << f.nome << ", attempt frame " << k;
+        if (k == 1)
+            continue;  // an arrow shows its lit picture the first time it is drawn
+        std::string esperado = std::string(f.primeiro ? "on" : "off") + " " +
+                               (f.segundo ? "on" : "off") + " " + (f.espaco ? "off" : "on");
+        EXPECT_EQ(icones[k - 1], esperado) << f.nome << ", attempt frame " << k;
+    }
+    EXPECT_EQ(saiu, 1) << "ESC goes straight to the main menu, no slide";
+    // The next attempt goes on from the same offset, with a fresh layout and a full bar.
+    EXPECT_EQ(v2.x, v1[ultimo].x - 2);
+    EXPECT_EQ(v2.y, v1[ultimo].y);
+    EXPECT_EQ(barra1, ultimo / 30);
+    EXPECT_EQ(barra2, 0);
+    ListaInimigos esperados;
+    vecPosicao = v1[ultimo];
+    Reset(esperados, 0, 0);  // only the positions are compared
+    resetpos();
+    ASSERT_EQ(inimigos2.size(), esperados.size());
+    for (size_t i = 0; i < esperados.size(); ++i) {
+        esperados[i]->Atualiza();
+        Vector2D p = esperados[i]->getPosicao();
+        EXPECT_EQ(inimigos2[i].x, int(p.x)) << "particle " << i + 1;
+        EXPECT_EQ(inimigos2[i].y, int(p.y)) << "particle " << i + 1;
+    }
+    // The close request changed nothing: the menu went on waiting until ESC.
+    for (int n = fechou + 1; n <= fechou + 30; ++n)
+        EXPECT_TRUE(Vazio(s.Q(n))) << "frame " << n << " after the close request";
+    (void)vEsc;
+}
+
+TEST(JogoPartida, ContactEndsTheAttemptWithTheDeathSlide)
+{
+    struct Caso {
+        const char* nome;
+        Desfecho desfecho;
+    };
+    const Caso casos[] = {{"particle", MORTE_INIMIGO}, {"wall", MORTE_PAREDE}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Comandos> plano;
+        std::vector<Vector2D> trajetoria;
+        {
+            Planejamento p;
+            ASSERT_TRUE(p.Ok());
+            autopiloto::Estado inicio(p.ativos);
+            autopiloto::Robo robo(p.ativos);
+            autopiloto::Guia guia;
+            if (c.desfecho == MORTE_INIMIGO) {
+                // Head for the first particle of the layout.
+                Vector2D alvo = inicio.inimigos[0]->getPosicao() - inicio.posicao;
+                guia = [alvo](const autopiloto::Estado&) { return alvo.y + 40; };
+            } else {
+                guia = [](const autopiloto::Estado&) { return -1e6f; };
+            }
+            autopiloto::Plano r = autopiloto::Busca(inicio, p.ativos, c.desfecho, guia, 20000);
+            ASSERT_TRUE(r.achou) << "no path to the ending in this level";
+            plano = r.quadros;
+            Desfecho fim;
+            int quadroFim;
+            trajetoria = Trajetoria(p.ativos, plano, &fim, &quadroFim);
+            ASSERT_EQ(fim, c.desfecho);
+            ASSERT_EQ(quadroFim, int(plano.size()));
+        }
+        const int K = int(plano.size());
+        Sessao s;
+        int base = -1, erros = 0;
+        double difSlide = 1e9;
+        Vector2D noMenu(0, 0);
+        s.observa = [&](int n) {
+            if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg"))
+                base = n;
+            if (base < 0 || n < base)
+                return;
+            int k = n - base;
+            if (k < K) {
+                if (k > 0 && !(vecPosicao == trajetoria[k]) && erros++ < 5)
+                    ADD_FAILURE() << "attempt frame " << k << ": offset " << vecPosicao
+                                  << ", planned " << trajetoria[k];
+                AplicaComandos(n, k == 0 ? Comandos{} : plano[k - 1], plano[k]);
+            }
+            if (k == K) {
+                AplicaComandos(n, plano[K - 1], Comandos{});
+                difSlide = jogoteste::Diferenca(t2d2test::LeQuadro(), "perdeup.jpg", 250);
+            }
+            if (k > K && Mostra(s.Q(n), "menup.jpg"))
+                noMenu = vecPosicao;
+        };
+        NoMenuDeIdiomas(s, {SDLK_p});
+        NoMenu(s, "menup.jpg", SDLK_j);
+        NoSlide(s, "abertura4p.jpg");
+        NoSlide(s, "perdeup.jpg");
+        NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+        int status = s.Roda(K + 1500);
+        ASSERT_EQ(s.Falha(), "");
+        EXPECT_EQ(status, 0);
+        ASSERT_GE(base, 0);
+        // The frame of the contact is never presented: the next one is the death slide's first
+        // fade-in frame (alpha 255 - 255/60).
+        const Quadro& q = s.Q(base + K);
+        EXPECT_TRUE(Mostra(q, "perdeup.jpg", 250));
+        EXPECT_TRUE(jogoteste::EmPartida(s.Q(base + K - 1)));
+        EXPECT_LT(difSlide, 6.0);
+        if (c.desfecho == MORTE_INIMIGO) {
+            // Nothing of the play field was drawn in that frame.
+            EXPECT_FALSE(jogoteste::EmPartida(q));
+            ASSERT_EQ(q.desenhos.size(), 4u);
+            EXPECT_EQ(q.desenhos[0].id, 0u);
+            EXPECT_EQ(q.desenhos[1].id, 0u);
+        } else {
+            // The field was drawn, then the slide replaced it before anything was presented.
+            EXPECT_TRUE(jogoteste::EmPartida(q));
+        }
+        EXPECT_EQ(noMenu.x, posini.x);
+        EXPECT_EQ(noMenu.y, posini.y);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// Tests of the attempt loop and its endings on the game's own objects, built here as the game
+// builds them (real assets, OpenGL, dummy audio), with the time bar driven directly so that
+// time-out needs no six minutes of frames; and of the segment lookup at the map's ends.
+#include "jogo_teste.h"
+
+#include "Transicao.h"
+#include "ta2/torvexaudio2.h"
+
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+using jogoteste::Id;
+using jogoteste::Mostra;
+using jogoteste::Sessao;
+using math::Vector2D;
+
+namespace {
+
+TEST(JogoSegmento, TheSegmentUnderTheRobotStaysInRangeOrIsNone)
+{
+    struct Caso {
+        const char* nome;
+        float x;  // vecPosicao.x
+        int segmento;
+    };
+    const Caso casos[] = {
+        {"start", -250, 0},
+        {"pushed back left of the map", 2559, 0},
+        {"pushed back past the first segment", 2561, -1},
+        {"last segment at the victory line", -19200, 9},
+        {"just before the right end", -19967, 9},
+        {"past the right end", -19969, -1},
+    };
+    for (const Caso& c : casos) {
+        vecPosicao = Vector2D(c.x, -650);
+        EXPECT_EQ(SegmentoEm(float(g_offset)), c.segmento) << c.nome;
+    }
+    resetpos();
+}
+
+// The play objects of the game, made as its start-up makes them.
+class Fluxo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf))
+            volta_ = buf;
+        ASSERT_EQ(chdir(ZENTRIVO_BUILD_DIR), 0);
+        ASSERT_TRUE(t2d2test::IniciaGL());
+        TA2_Inicia();
+        a_ = autopiloto::CarregaAtivos();
+        ASSERT_TRUE(autopiloto::Completos(a_));
+        auto carrega = [](const char* nome, int l, int h) {
+            return T2D2_CarregaSpriteSet((std::string("./rsrc/") + nome).c_str(), l, h);
+        };
+        p_.inimigos = &inimigos_;
+        p_.spL = a_.spL;
+        p_.spIn = a_.spIn;
+        p_.spriteNanoC = a_.spriteNanoC;
+        for (int i = 0; i < nSegmentos; ++i) {
+            char nome[32];
+            snprintf(nome, sizeof nome, "Mapa_%02d.png", i + 1);
+            p_.colisao[i] = a_.colisao[i];
+            p_.cenario[i] = carrega(nome, 0, 0);
+        }
+        p_.parallax[0] = carrega("Fundo_01_oti.jpg", 0, 0);
+        p_.parallax[1] = carrega("Fundo_02_oti.jpg", 0, 0);
+        p_.sprPreto = carrega("preto.png", 0, 0);
+        p_.sprMorte = carrega("perdeup.jpg", 0, 0);
+        p_.sprGanhou = carrega("ganhoup.jpg", 0, 0);
+        p_.morreu = TA2_CarregaEfeito("./rsrc/morreu.ogg");
+        nano_.reset(new Nano(Vector2D(512, 384), 6, 10, a_.spriteNanoC, carrega("nano.png", 160, 160)));
+        coracao_.reset(new Coracao(9, 260, 260, 20, Vector2D(10, 10), Vector2D(914, 10),
+                                   carrega("core.png", 100, 100), 0));
+        barra_.reset(new BarraTempo(20000, Vector2D(0, 45), carrega("sobre_barra.png", 0, 0),
+                                    carrega("barra2.png", 0, 0)));
+        up_.reset(new Direcional(carrega("seta_baixo.png", 105, 65), Vector2D(459, 693)));
+        down_.reset(new Direcional(carrega("seta_cima.png", 105, 65), Vector2D(459, 10)));
+        menor_.reset(new MenorResistencia(Vector2D(909, 352), carrega("espaco2p.png", 105, 65)));
+        tMorreu_.reset(new Transicao(p_.sprMorte, p_.sprPreto, 301, 60));
+        p_.nano = nano_.get();
+        p_.coracao = coracao_.get();
+        p_.barraTempo = barra_.get();
+        p_.up = up_.get();
+        p_.down = down_.get();
+        p_.menorResistencia = menor_.get();
+        p_.tMorreu = tMorreu_.get();
+        resetpos();
+        Reset(inimigos_, a_.spL, a_.spIn);
+    }
+    void TearDown() override
+    {
+        LiberaPartida(p_);
+        TA2_Encerra();
+        t2d2test::Encerra();
+        resetpos();
+        if (!volta_.empty() && chdir(volta_.c_str()) != 0)
+            perror("chdir");
+    }
+
+    // Puts the robot at the victory end of the map, in the middle of the widest free run, with
+    // the layout laid out around it.
+    void NoFim(float x)
+    {
+        autopiloto::Faixas faixas(a_);
+        autopiloto::Robo robo(a_);
+        float mx = nanoColisaoX + robo.largura / 2.0f - x;
+        autopiloto::Faixas::Faixa melhor{0, -1};
+        for (const auto& f : faixas.Em(mx))
+            if (f.y1 - f.y0 > melhor.y1 - melhor.y0)
+                melhor = f;
+        vecPosicao = Vector2D(x, float(int(nanoColisaoY + robo.altura / 2.0f -
+                                           (melhor.y0 + melhor.y1) / 2.0f)));
+        Reset(inimigos_, a_.spL, a_.spIn);
+    }
+
+    // Runs the attempt loop with the key table; slides are dismissed with space. Returns what
+    // each presented frame drew.
+    std::vector<jogoteste::Quadro> Joga(int& jogo, int limite = 600)
+    {
+        std::vector<jogoteste::Quadro> quadros;
+        t2d2test::Roteiro& r = t2d2test::Roteiro::Atual();
+        r.Instala();
+        r.aCadaQuadro = [&](int n) {
+            jogoteste::Gravador::Instala();
+            quadros.push_back(jogoteste::Gravador::Retira());
+            if (n == 0)
+                somNoPrimeiro_ = Mix_Playing(-1);
+            const jogoteste::Quadro& q = quadros.back();
+            if (jogoteste::Mostra(q, "perdeup.jpg", 0) || jogoteste::Mostra(q, "ganhoup.jpg", 0) ||
+                n > limite)
+                Sessao::Toque(n, SDLK_SPACE);
+        };
+        jogoteste::Gravador::Instala();
+        jogoteste::Gravador::Retira();
+        JogaPartida(p_, T2D2_PegaTeclas(), jogo);
+        r.Remove();
+        return quadros;
+    }
+
+    autopiloto::Ativos a_;
+    Partida p_{};
+    ListaInimigos inimigos_;
+    std::unique_ptr<Nano> nano_;
+    std::unique_ptr<Coracao> coracao_;
+    std::unique_ptr<BarraTempo> barra_;
+    std::unique_ptr<Direcional> up_, down_;
+    std::unique_ptr<MenorResistencia> menor_;
+    std::unique_ptr<Transicao> tMorreu_;
+    int somNoPrimeiro_ = -1;
+    std::string volta_;
+};
+
+TEST_F(Fluxo, TimeOutVictoryAndBothInOneFrame)
+{
+    struct Caso {
+        const char* nome;
+        int atualizacoesDaBarra;  // driven before the attempt
+        float x;                  // vecPosicao.x at the start (NaN: the level's start)
+        const char* slide;
+        int alfa;  // of the slide's first fade-in frame
+        int frames;  // attempt frames presented before the ending
+        bool som;
+    };
+    const Caso casos[] = {
+        {"time-out on the bar's last step", 21629, -250, "perdeup.jpg", 250, 0, true},
+        {"time-out two frames later", 21627, -250, "perdeup.jpg", 250, 2, true},
+        {"victory", 0, -19199, "ganhoup.jpg", 248, 0, false},
+        {"exactly -19200 is not yet victory", 0, -19198, "ganhoup.jpg", 248, 1, false},
+        {"victory beats time-out in the same frame", 21629, -19199, "ganhoup.jpg", 248, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        barra_->Reset();
+        for (int i = 0; i < c.atualizacoesDaBarra; ++i)
+            barra_->Atualiza();
+        if (c.x < -10000) {
+            NoFim(c.x);
+        } else {
+            resetpos();
+            Reset(inimigos_, a_.spL, a_.spIn);
+        }
+        Vector2D antes = vecPosicao;
+        int jogo = 1;
+        std::vector<jogoteste::Quadro> q = Joga(jogo);
+        EXPECT_EQ(jogo, 0);
+        ASSERT_GT(int(q.size()), c.frames);
+        for (int k = 0; k < c.frames; ++k)
+            EXPECT_TRUE(jogoteste::EmPartida(q[k])) << "frame " << k;
+        EXPECT_TRUE(Mostra(q[c.frames], c.slide, c.alfa)) << "first frame after the attempt";
+        EXPECT_EQ(somNoPrimeiro_ > 0, c.som && c.frames == 0) << "death sound";
+        // Every ending puts the offset back, fills the bar and lays the particles out afresh.
+        EXPECT_EQ(vecPosicao.x, posini.x);
+        EXPECT_EQ(vecPosicao.y, posini.y);
+        EXPECT_EQ(barra_->Acabou(), 0);
+        ASSERT_EQ(inimigos_.size(), 44u);
+        Vector2D desvio = inimigos_[0]->getPosicao() - antes;
+        EXPECT_NEAR(desvio.x, 1130 - 2 * (c.frames + 1), 1.0f);
+        EXPECT_NEAR(desvio.y, 1137, 1.0f);
+    }
+}
+
+TEST_F(Fluxo, OneVictorySlideServesEveryVictory)
+{
+    Transicao* primeiro = nullptr;
+    for (int vez = 0; vez < 2; ++vez) {
+        NoFim(-19199);
+        int jogo = 1;
+        Joga(jogo);
+        EXPECT_EQ(jogo, 0);
+        ASSERT_NE(p_.ganhou, nullptr);
+        if (vez == 0)
+            primeiro = p_.ganhou;
+        EXPECT_EQ(p_.ganhou, primeiro) << "victory " << vez + 1;
+    }
+}
+
+TEST_F(Fluxo, PastTheMapsLeftEndThereAreNoWallsAndNoBadHandle)
+{
+    // Pushed back past 2560 the robot is left of segment 0: nothing to touch, nothing tested.
+    vecPosicao = Vector2D(2600, posini.y);
+    Reset(inimigos_, a_.spL, a_.spIn);
+    t2d2test::CapturaSaida log;
+    log.Comeca();
+    Desfecho d = QuadroPartida(p_, Comandos{false, false, true}, false);
+    std::string saida = log.Termina();
+    EXPECT_EQ(d, SEGUE);
+    EXPECT_EQ(saida, "");
+    resetpos();
+}
+
+}  // namespace
