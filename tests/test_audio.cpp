@@ -134,6 +134,29 @@ TEST_F(Audio, StartReportsAnAudioSubsystemThatCannotStart)
     ASSERT_TRUE(TA2_Inicia()) << "a later start with a working driver must succeed";
 }
 
+// The disk driver starts, but its device cannot open a file in a folder that does not exist:
+// the mixer fails to open and SDL audio must be shut down again.
+TEST_F(Audio, StartReportsAMixerThatCannotOpen)
+{
+    const char* antes = getenv("SDL_AUDIODRIVER");
+    std::string salvo = antes ? antes : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nao/existe/pasta/saida.raw", 1);
+    t2d2test::CapturaSaida saida;
+    saida.Comeca();
+    bool ok = TA2_Inicia();
+    std::string texto = saida.Termina();
+    std::string erro = SDL_GetError();
+    setenv("SDL_AUDIODRIVER", salvo.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(texto, "N\xE3o conseguiu iniciar a Torvex Audio 2 (formato de \xE1udio). Erro do "
+                     "sistema: " + erro + "\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio must be quit again";
+    EXPECT_FALSE(TA2_inicializado);
+}
+
 TEST_F(Audio, RestartAfterShutdownWorksAndEmptiesTheTables)
 {
     std::string tom = Tom("reinicio.wav");
