@@ -327,8 +327,11 @@ bool TA2_Inicia()
         return false;
     }
     if (Mix_OpenAudio(FREQUENCIA, AUDIO_S16LSB, CANAIS_SAIDA, AMOSTRAS_BUFFER) < 0) {
+        /* Quitting the subsystem may overwrite the error that explains the failure. */
+        char erro[512];
+        snprintf(erro, sizeof erro, "%s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        printf(MSG_FALHA_MIXER, SDL_GetError());
+        printf(MSG_FALHA_MIXER, erro);
         return false;
     }
     TA2_inicializado = true;

@@ -144,15 +144,19 @@ TEST_F(Audio, StartReportsAMixerThatCannotOpen)
     setenv("SDL_DISKAUDIOFILE", "/nao/existe/pasta/saida.raw", 1);
     t2d2test::CapturaSaida saida;
     saida.Comeca();
+    SDL_SetError("erro anterior");
     bool ok = TA2_Inicia();
     std::string texto = saida.Termina();
-    std::string erro = SDL_GetError();
     setenv("SDL_AUDIODRIVER", salvo.c_str(), 1);
     unsetenv("SDL_DISKAUDIOFILE");
+    const std::string inicio = "N\xE3o conseguiu iniciar a Torvex Audio 2 (formato de \xE1udio). "
+                               "Erro do sistema: ";
+    ASSERT_EQ(texto.compare(0, inicio.size(), inicio), 0) << texto;
+    std::string erro = texto.substr(inicio.size(), texto.size() - inicio.size() - 1);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(texto, "N\xE3o conseguiu iniciar a Torvex Audio 2 (formato de \xE1udio). Erro do "
-                     "sistema: " + erro + "\n");
+    EXPECT_EQ(texto.find('\n'), texto.size() - 1) << "one line, ended: " << texto;
+    EXPECT_NE(erro, "erro anterior") << "the message must carry the failed open's error";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio must be quit again";
     EXPECT_FALSE(TA2_inicializado);
 }
