@@ -165,6 +165,16 @@ void t2d2_LiberaBitMasks(T2D2_SpriteSet* s)
     s->bmask = nullptr;
 }
 
+bool t2d2_RetiraUsuario(T2D2_SpriteSet* s)
+{
+    if (s->usuarios > 1 && !c_shutdown) {
+        --s->usuarios;
+        return true;
+    }
+    s->usuarios = 0;
+    return false;
+}
+
 void t2d2_DesfazCarga(unsigned id)
 {
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);

@@ -167,30 +167,16 @@ unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
 void T2D2GL_RemoveSpriteSet(unsigned id)
 {
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
-    if (!s)
+    if (!s || t2d2_RetiraUsuario(s))
         return;
-    if (s->usuarios > 1 && !c_shutdown) {
-        s->usuarios--;
-        return;
+    if (s->texturaLigada && s->textura != 0) {
+        glDeleteTextures(1, &s->textura);
+        /* A deleted name may be handed out again; the cache must not think it bound. */
+        resetaGL();
     }
-    s->usuarios = 0;
-    if (s->texturaLigada) {
-        if (s->textura != 0) {
-            glDeleteTextures(1, &s->textura);
-            /* A deleted name may be handed out again; the cache must not think it bound. */
-            resetaGL();
-        }
-        s->textura = 0;
-        s->texturaLigada = false;
-    }
-    if (s->imagem) {
-        SDL_FreeSurface(s->imagem);
-        s->imagem = nullptr;
-        s->apelido[0] = '\0';
-        s->textura = 0;
-        s->texturaLigada = false;
-    }
-    t2d2_LiberaBitMasks(s);
+    s->textura = 0;
+    s->texturaLigada = false;
+    t2d2_DesfazCarga(id);
 }
 
 /* The entry of a drawable frame: a loaded set with a texture and indice below its frame count. */

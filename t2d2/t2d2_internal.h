@@ -43,7 +43,11 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior);
  * returns the handle with *novo true; the back-end then completes the entry or calls
  * t2d2_DesfazCarga. Returns 0 (with the load-failure message where one is due) on failure. */
 unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo);
-/* Undoes a started load: frees imagem and the bitmasks, empties the entry. */
+/* Removal's user count: takes one user away and returns true while others remain (never
+ * during shutdown); otherwise zeroes the count and returns false, and the caller frees. */
+bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
+/* Undoes a started load, or finishes a removal: frees imagem and the bitmasks, empties the
+ * entry. */
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);

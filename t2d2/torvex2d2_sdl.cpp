@@ -292,19 +292,9 @@ unsigned T2D2SDL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
 void T2D2SDL_RemoveSpriteSet(unsigned id)
 {
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
-    if (!s)
+    if (!s || t2d2_RetiraUsuario(s))
         return;
-    if (s->usuarios > 1 && !c_shutdown) {
-        --s->usuarios;
-        return;
-    }
-    s->usuarios = 0;
-    if (s->imagem) {
-        SDL_FreeSurface(s->imagem);
-        s->imagem = nullptr;
-        s->apelido[0] = '\0';
-    }
-    t2d2_LiberaBitMasks(s);
+    t2d2_DesfazCarga(id);
 }
 
 /* ---- Drawing ---------------------------------------------------------------------------- */
