@@ -450,10 +450,6 @@ inline Plano Busca(const Estado& inicio, const Ativos& a, Desfecho objetivo, con
         if (d != SEGUE || !vistos.insert(chave(e)).second)
             continue;
         Robo r(a);
-        static long dbg = 0;
-        if (getenv("AUTOPILOTO_DEBUG") && ++dbg % 2000 == 0)
-            fprintf(stderr, "nos %ld pilha %zu quadro %d x %.0f y %.0f\n", plano.nos, pilha.size(),
-                    e.quadro, r.MapaX(e), r.MapaY(e));
         if (r.MapaX(e) > plano.longeX) {
             plano.longeX = r.MapaX(e);
             plano.longeY = r.MapaY(e);

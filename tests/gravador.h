@@ -35,11 +35,19 @@ struct Quadro {
 };
 
 // Records the clears and draws by wrapping the library's dispatched operations (rebound by
-// every start, so Instala is called again in every frame hook).
+// every start, so Instala is called again in every frame hook). In fast mode frames are neither
+// drawn nor paced nor shown: the frame hook runs and the input is read, nothing else, so that
+// thousands of frames of game logic pass in seconds.
 class Gravador {
 public:
+    static inline bool rapido = false;
+
     static void Instala()
     {
+        if (T2D2_Sincroniza != &Sincroniza) {
+            sincroniza_ = T2D2_Sincroniza;
+            T2D2_Sincroniza = &Sincroniza;
+        }
         if (T2D2_DesenhaSprite != &Desenha) {
             desenha_ = T2D2_DesenhaSprite;
             T2D2_DesenhaSprite = &Desenha;
@@ -71,19 +79,31 @@ private:
     static bool Desenha(unsigned id, unsigned indice, int x, int y)
     {
         atual_.desenhos.push_back({id, indice, x, y, -1, Nome(id)});
-        return desenha_(id, indice, x, y);
+        return rapido || desenha_(id, indice, x, y);
     }
     static bool Efeito(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a)
     {
         atual_.desenhos.push_back({id, indice, x[0], y[0], a, Nome(id)});
-        return efeito_(id, indice, x, y, r, g, b, a);
+        return rapido || efeito_(id, indice, x, y, r, g, b, a);
     }
     static void Limpa()
     {
         atual_.desenhos.push_back({0, 0, 0, 0, -1, Nome(0)});
-        limpa_();
+        if (!rapido)
+            limpa_();
     }
+    static void Sincroniza(Uint8 fps)
+    {
+        if (!rapido) {
+            sincroniza_(fps);
+            return;
+        }
+        if (T2D2_SincronizaUsuario)
+            T2D2_SincronizaUsuario();
+        T2D2_Entrada();
+    }
+    static inline void (*sincroniza_)(Uint8) = nullptr;
     static inline bool (*desenha_)(unsigned, unsigned, int, int) = nullptr;
     static inline bool (*efeito_)(unsigned, unsigned, int*, int*, Uint8, Uint8, Uint8,
                                   Uint8) = nullptr;

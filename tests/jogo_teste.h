@@ -95,6 +95,9 @@ public:
     }
     // Runs every frame, after the frame's record is stored and before the steps.
     std::function<void(int)> observa;
+    // Whether the frames after frame n run in fast mode (see Gravador); their records are
+    // not kept.
+    std::function<bool(int)> rapido;
 
     int Roda(int limite)
     {
@@ -104,6 +107,7 @@ public:
         r.aCadaQuadro = [this](int n) { Gancho(n); };
         int status = SDL_main(0, nullptr);
         r.Remove();
+        Gravador::rapido = false;
         if (proximo_ < passos_.size() && falha_.empty())
             falha_ = "the game quit before step: " + passos_[proximo_].nome;
         return status;
@@ -132,12 +136,15 @@ private:
     {
         Gravador::Instala();
         quadros_.push_back(Gravador::Retira());
+        if (Gravador::rapido)
+            quadros_.back().desenhos.clear();
         if (observa)
             observa(n);
         if (proximo_ < passos_.size() && passos_[proximo_].condicao(n)) {
             feitos_.push_back(n);
             passos_[proximo_++].acao(n);
         }
+        Gravador::rapido = rapido && rapido(n);
         if (n > limite_) {
             if (falha_.empty())
                 falha_ = "frame limit passed; waiting for step: " +

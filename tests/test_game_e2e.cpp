@@ -436,3 +436,161 @@ TEST(JogoPartida, ContactEndsTheAttemptWithTheDeathSlide)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JogoPartida, TimeOutAfterTheWholeBarWithSpaceHeld)
+{
+    // Held space keeps the robot in place but for the beats' push-back, which carries it left
+    // off the map: it survives until the bar runs out. The frames of the attempt run in fast
+    // mode (logic only), the last ones are drawn and shown again.
+    const int K = 21630;
+    {
+        Planejamento p;
+        ASSERT_TRUE(p.Ok());
+        std::vector<Comandos> plano(size_t(K), Comandos{false, false, true});
+        Desfecho fim;
+        int quadroFim;
+        Trajetoria(p.ativos, plano, &fim, &quadroFim);
+        ASSERT_EQ(fim, TEMPO_ESGOTADO);
+        ASSERT_EQ(quadroFim, K);
+    }
+    Sessao s;
+    int base = -1;
+    bool som = false;
+    Vector2D noMenu(0, 0);
+    s.observa = [&](int n) {
+        if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg")) {
+            base = n;
+            Sessao::Desce(n, SDLK_SPACE);
+        }
+        if (base >= 0 && n == base + K) {
+            Sessao::Sobe(n, SDLK_SPACE);
+            som = Mix_Playing(-1) > 0;
+        }
+        if (base >= 0 && n > base + K && Mostra(s.Q(n), "menup.jpg"))
+            noMenu = vecPosicao;
+    };
+    s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
+    NoMenuDeIdiomas(s, {SDLK_p});
+    NoMenu(s, "menup.jpg", SDLK_j);
+    NoSlide(s, "abertura4p.jpg");
+    NoSlide(s, "perdeup.jpg");
+    NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+    int status = s.Roda(K + 1500);
+    ASSERT_EQ(s.Falha(), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(base, 0);
+    EXPECT_TRUE(jogoteste::EmPartida(s.Q(base + K - 1))) << "the last frame of the bar";
+    EXPECT_TRUE(Mostra(s.Q(base + K), "perdeup.jpg", 250)) << "the death slide follows at once";
+    EXPECT_TRUE(som) << "the death sound plays";
+    EXPECT_EQ(noMenu.x, posini.x);
+    EXPECT_EQ(noMenu.y, posini.y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
+{
+    // A plan that crosses the victory line on the bar's very last frame: wait with space held
+    // at the start (the beats carry the robot left off the map, where nothing can be touched),
+    // fly the autopilot's way to victory, and just short of the line hold space again for as
+    // long as it takes to cross on that frame.
+    const int K = 21630;
+    std::vector<Comandos> plano;
+    std::vector<Vector2D> trajetoria;
+    {
+        Planejamento p;
+        ASSERT_TRUE(p.Ok());
+        const autopiloto::Ativos& a = p.ativos;
+        autopiloto::Estado inicio(a);
+        autopiloto::Plano direto = autopiloto::PlanejaVitoria(inicio, a);
+        ASSERT_TRUE(direto.achou);
+        const Comandos espera{false, false, true}, avanca{false, false, false};
+        // The flight's length grows with the push-back of the wait: 20 px a beat, 2 px a frame.
+        int w = int((K - 150 - int(direto.quadros.size())) / (1 + 20.0 / 180 / 2 * 1.06));
+        std::vector<Comandos> voo;
+        for (int tentativa = 0; tentativa < 10 && voo.empty(); ++tentativa) {
+            autopiloto::Estado e = inicio;
+            for (int k = 0; k < w; ++k)
+                ASSERT_EQ(autopiloto::Simula(e, a, espera), SEGUE) << "waiting frame " << k;
+            autopiloto::Plano r = autopiloto::PlanejaVitoria(e, a);
+            ASSERT_TRUE(r.achou) << "no way to victory after waiting " << w << " frames";
+            int folga = K - (w + int(r.quadros.size()));
+            if (folga >= 10 && folga <= 170)
+                voo = r.quadros;
+            else
+                w += (folga - 90) * 9 / 10;
+        }
+        ASSERT_FALSE(voo.empty()) << "no start wait leaves a short wait before the line";
+        // Cut the flight c frames before the line, wait d frames, go on until the line.
+        for (int c = 2; c < 40 && plano.empty(); ++c) {
+            std::vector<Comandos> p0(size_t(w), espera);
+            p0.insert(p0.end(), voo.begin(), voo.end() - c);
+            autopiloto::Estado e = inicio;
+            bool vivo = true;
+            for (const Comandos& cmd : p0)
+                vivo = vivo && autopiloto::Simula(e, a, cmd) == SEGUE;
+            ASSERT_TRUE(vivo);
+            for (int d = 0; d < 400 && plano.empty(); ++d) {
+                autopiloto::Estado f = e;
+                Desfecho fim = SEGUE;
+                for (int k = 0; k < d && fim == SEGUE; ++k)
+                    fim = autopiloto::Simula(f, a, espera);
+                int avancos = 0;
+                while (fim == SEGUE && f.quadro < K)
+                    fim = autopiloto::Simula(f, a, avanca), ++avancos;
+                if (fim == VITORIA && f.quadro == K) {
+                    plano = p0;
+                    plano.insert(plano.end(), size_t(d), espera);
+                    plano.insert(plano.end(), size_t(avancos), avanca);
+                }
+            }
+        }
+        ASSERT_FALSE(plano.empty()) << "no wait before the line lands the victory on frame " << K;
+        Desfecho fim;
+        int quadroFim;
+        trajetoria = Trajetoria(a, plano, &fim, &quadroFim);
+        ASSERT_EQ(fim, VITORIA);
+        ASSERT_EQ(quadroFim, K);
+    }
+    Sessao s;
+    int base = -1, barra = -1;
+    Vector2D penultimo(0, 0);
+    s.observa = [&](int n) {
+        if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg"))
+            base = n;
+        if (base < 0 || n < base)
+            return;
+        int k = n - base;
+        if (k < K)
+            AplicaComandos(n, k == 0 ? Comandos{} : plano[size_t(k - 1)], plano[size_t(k)]);
+        if (k == K - 1) {
+            penultimo = vecPosicao;
+            std::vector<Desenho> b = jogoteste::DesenhosDe(s.Q(n), "barra2.png");
+            barra = b.empty() ? -1 : b[0].y;
+        }
+        if (k == K)
+            AplicaComandos(n, plano[size_t(K - 1)], Comandos{});
+    };
+    s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
+    NoMenuDeIdiomas(s, {SDLK_p});
+    NoMenu(s, "menup.jpg", SDLK_j);
+    NoSlide(s, "abertura4p.jpg");
+    NoSlide(s, "ganhoup.jpg");
+    NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+    int status = s.Roda(K + 1500);
+    ASSERT_EQ(s.Falha(), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(base, 0);
+    EXPECT_EQ(penultimo.x, trajetoria[size_t(K - 1)].x);
+    EXPECT_EQ(penultimo.y, trajetoria[size_t(K - 1)].y);
+    EXPECT_EQ(barra, 720) << "one step of the bar left before the last frame";
+    EXPECT_TRUE(Mostra(s.Q(base + K), "ganhoup.jpg", 248)) << "the victory slide, not death";
+    for (int n = base; n < s.Quadros(); ++n)
+        EXPECT_TRUE(jogoteste::DesenhosDe(s.Q(n), "perdeup.jpg").empty()) << "frame " << n;
+}
+
+}  // namespace
