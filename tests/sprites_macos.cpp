@@ -1,5 +1,6 @@
 // The macOS build's sprite functions: the frame size query, drawing centred on a point, and the
 // conversion of every decoded picture to RGBA at load, which must keep the file's transparency.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -15,21 +16,8 @@ using t2d2test::Pixel;
 
 class SpritesMacOS : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        bool ok = t2d2test::IniciaGL();
-        silencio.Termina();
-        ASSERT_TRUE(ok);
-    }
-    void TearDown() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        t2d2test::Encerra();
-        silencio.Termina();
-    }
+    void SetUp() override { ASSERT_TRUE(t2d2test::IniciaEmSilencio()); }
+    void TearDown() override { t2d2test::EncerraEmSilencio(); }
     static std::string Dado(const char* nome) { return t2d2test::PastaTestdata() + "/" + nome; }
 };
 

@@ -2,6 +2,7 @@
 // the game loads it with (read directly and through the library), the pictures keep the promises
 // the game relies on (collision edge inside the visible wall, robot shape inside the robot, the
 // time bar empty after 721 steps, lit icon frames), and the sounds load and the music loops.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -132,21 +133,8 @@ TEST(Assets, EveryPictureDecodesWithItsSizeAndKind)
 
 class AssetsGL : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        bool ok = t2d2test::IniciaGL();
-        silencio.Termina();
-        ASSERT_TRUE(ok);
-    }
-    void TearDown() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        t2d2test::Encerra();
-        silencio.Termina();
-    }
+    void SetUp() override { ASSERT_TRUE(t2d2test::IniciaEmSilencio()); }
+    void TearDown() override { t2d2test::EncerraEmSilencio(); }
     unsigned Carrega(const std::string& nome, int l, int a)
     {
         t2d2test::CapturaSaida silencio;

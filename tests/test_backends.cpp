@@ -1,6 +1,7 @@
 // The two back-ends side by side: one drawing scene rendered by OpenGL and by the software
 // back-end must read back the same pixels where they are meant to agree (clearing, plain frame
 // draws of opaque and magenta-keyed pictures, frames cut by the screen's edges).
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -12,27 +13,9 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace {
 
 const int LARGURA = 320, ALTURA = 240;
-
-class Pasta {
-public:
-    Pasta()
-    {
-        char modelo[] = "/tmp/t2d2back.XXXXXX";
-        const char* p = mkdtemp(modelo);
-        caminho_ = p ? p : "/tmp";
-    }
-    ~Pasta() { std::system(("rm -rf '" + caminho_ + "'").c_str()); }
-    std::string operator/(const std::string& nome) const { return caminho_ + "/" + nome; }
-
-private:
-    std::string caminho_;
-};
 
 struct Arquivos {
     std::string opaco, magenta, impar;
@@ -40,7 +23,7 @@ struct Arquivos {
 
 // The fixture pictures: an opaque 2 x 2 grid of 16x16 frames whose every pixel differs, a
 // 32x32 ring on magenta, and a 24x40 picture of 12x20 frames (no power-of-two side).
-Arquivos GravaFixtures(const Pasta& pasta)
+Arquivos GravaFixtures(const t2d2test::PastaTemp& pasta)
 {
     Arquivos a{pasta / "opaco.png", pasta / "magenta.png", pasta / "impar.png"};
     std::vector<Uint8> px(32 * 32 * 4);
@@ -52,7 +35,7 @@ Arquivos GravaFixtures(const Pasta& pasta)
             p[2] = Uint8(((x / 16) + 2 * (y / 16)) * 60 + 20);
             p[3] = 255;
         }
-    stbi_write_png(a.opaco.c_str(), 32, 32, 4, px.data(), 32 * 4);
+    t2d2test::GravaPNG(a.opaco, 32, 32, 4, px);
 
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -64,7 +47,7 @@ Arquivos GravaFixtures(const Pasta& pasta)
             p[2] = anel ? 30 : 255;
             p[3] = 255;
         }
-    stbi_write_png(a.magenta.c_str(), 32, 32, 4, px.data(), 32 * 4);
+    t2d2test::GravaPNG(a.magenta, 32, 32, 4, px);
 
     std::vector<Uint8> rgb(24 * 40 * 3);
     for (int y = 0; y < 40; ++y)
@@ -75,7 +58,7 @@ Arquivos GravaFixtures(const Pasta& pasta)
             p[1] = fundo ? 0 : Uint8(100 + y);
             p[2] = fundo ? 255 : Uint8(x * y);
         }
-    stbi_write_png(a.impar.c_str(), 24, 40, 3, rgb.data(), 24 * 3);
+    t2d2test::GravaPNG(a.impar, 24, 40, 3, rgb);
     return a;
 }
 
@@ -105,7 +88,7 @@ std::vector<Uint8> Cena(const Arquivos& a)
 
 TEST(BackEnds, PlainFrameDrawsReadBackTheSamePixels)
 {
-    Pasta pasta;
+    t2d2test::PastaTemp pasta;
     Arquivos a = GravaFixtures(pasta);
 
     ASSERT_TRUE(t2d2test::IniciaGL(LARGURA, ALTURA));

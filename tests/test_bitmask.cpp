@@ -1,5 +1,6 @@
 // Bitmasks and collision: bit layout, transparency rule, mask filling, the word-parallel overlap
 // test against a plain pixel-by-pixel comparison, and the box and sprite collision queries.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -14,9 +15,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -316,39 +314,28 @@ class ColisaoSprites : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char modelo[] = "/tmp/t2d2-bitmask-XXXXXX";
-        pasta_ = mkdtemp(modelo);
+        pasta_ = std::make_unique<t2d2test::PastaTemp>("t2d2-bitmask");
         ASSERT_TRUE(t2d2test::IniciaGL());
     }
     static void TearDownTestSuite()
     {
         t2d2test::Encerra();
-        std::string cmd = "rm -rf '" + pasta_ + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        bool removida = pasta_->Remove();
+        pasta_.reset();
+        ASSERT_TRUE(removida);
     }
 
     // A picture of w x h, every pixel given by cor(x, y) as RGBA.
     static std::string Figura(const std::string& nome, int w, int h,
                               const std::function<Uint32(int, int)>& cor)
     {
-        std::vector<Uint8> px(size_t(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Uint32 c = cor(x, y);
-                Uint8* p = &px[(size_t(y) * w + x) * 4];
-                p[0] = c >> 24;
-                p[1] = c >> 16;
-                p[2] = c >> 8;
-                p[3] = c;
-            }
-        std::string arq = pasta_ + "/" + nome;
-        EXPECT_TRUE(stbi_write_png(arq.c_str(), w, h, 4, px.data(), w * 4));
+        std::string arq = *pasta_ / nome;
+        EXPECT_TRUE(t2d2test::GravaFigura(arq, w, h, cor));
         return arq;
     }
 
-    static std::string pasta_;
+    static inline std::unique_ptr<t2d2test::PastaTemp> pasta_;
 };
-std::string ColisaoSprites::pasta_;
 
 TEST_F(ColisaoSprites, HandleZeroIsReportedAndRefused)
 {

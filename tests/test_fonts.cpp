@@ -1,6 +1,7 @@
 // Bitmap fonts: glyph measuring, sharing and removal, drawing with the three alignments,
 // measuring text, failure messages, and the size limits of each back-end. Every case runs in
 // both back-ends: fonts draw through the dispatched sprite operations.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -12,30 +13,13 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace {
 
+using t2d2test::Hex;
 using t2d2test::Pixel;
 
 const Pixel AZUL{0, 0, 255, 255};
 const Pixel BRANCO{255, 255, 255, 255};
-
-class Pasta {
-public:
-    Pasta()
-    {
-        char modelo[] = "/tmp/t2d2font.XXXXXX";
-        const char* p = mkdtemp(modelo);
-        caminho_ = p ? p : "/tmp";
-    }
-    ~Pasta() { std::system(("rm -rf '" + caminho_ + "'").c_str()); }
-    std::string operator/(const std::string& nome) const { return caminho_ + "/" + nome; }
-
-private:
-    std::string caminho_;
-};
 
 // A font picture of 16 x 16 cells of t pixels: magenta (blank) with white ink put per glyph.
 struct FonteImg {
@@ -66,26 +50,10 @@ struct FonteImg {
     }
     std::string Grava(const std::string& caminho) const
     {
-        stbi_write_png(caminho.c_str(), lado, lado, 4, px.data(), lado * 4);
+        t2d2test::GravaPNG(caminho, lado, lado, 4, px);
         return caminho;
     }
 };
-
-std::string Hex(const std::string& s)
-{
-    static const char* d = "0123456789ABCDEF";
-    std::string o;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            o += char(c);
-        } else {
-            o += "\\x";
-            o += d[c >> 4];
-            o += d[c & 15];
-        }
-    }
-    return o;
-}
 
 std::string Formata(std::string modelo, const std::vector<std::string>& valores)
 {
@@ -135,7 +103,7 @@ protected:
         f.Tinta(0xFF, 5, 6);
         return T2D2_CarregaFonte(f.Grava(pasta / "f16.png").c_str(), 16);
     }
-    Pasta pasta;
+    t2d2test::PastaTemp pasta;
 };
 
 // ---- Measuring -------------------------------------------------------------------------
@@ -319,7 +287,7 @@ TEST_P(Fontes, PenNearTheEndsOfIntDrawsNothing)
 
 TEST(FontesSemBiblioteca, LoadingNeedsAStartedLibrary)
 {
-    Pasta pasta;
+    t2d2test::PastaTemp pasta;
     std::string arq = FonteImg(1).Grava(pasta / "f.png");
     t2d2test::CapturaSaida cap;
     cap.Comeca();

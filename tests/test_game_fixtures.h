@@ -1,24 +1,15 @@
 // Fixtures for the game's entity tests: tiny sprite sheets with one distinct colour per frame
 // and a short WAV tone, written into a private temporary folder, plus a recorder of the
-// overlay draws of the fades. Include from exactly one source file per test program.
+// overlay draws of the fades.
 #ifndef TEST_GAME_FIXTURES_H
 #define TEST_GAME_FIXTURES_H
 
+#include "fixtures.h"
 #include "harness.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace jogoteste {
@@ -32,33 +23,11 @@ const std::vector<Cor> CORES = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},  {255
                                 {0, 255, 255}, {255, 128, 0}, {128, 0, 255}, {255, 255, 255},
                                 {0, 128, 64},  {128, 128, 128}};
 
-namespace detalhe {
-inline std::vector<std::string>& Arquivos()
-{
-    static std::vector<std::string> a;
-    return a;
-}
-inline void Apaga()
-{
-    for (const std::string& f : Arquivos())
-        std::remove(f.c_str());
-}
-}  // namespace detalhe
-
-// A private folder for this process's fixtures; its files are removed at exit.
+// A private folder for this process's fixtures, removed with them at exit.
 inline const std::string& PastaTemp()
 {
-    static std::string pasta;
-    if (pasta.empty()) {
-        char modelo[] = "/tmp/zentrivo-teste-XXXXXX";
-        const char* p = mkdtemp(modelo);
-        pasta = p ? p : "/tmp";
-        std::atexit([] {
-            detalhe::Apaga();
-            rmdir(PastaTemp().c_str());
-        });
-    }
-    return pasta;
+    static t2d2test::PastaTemp pasta("zentrivo-teste");
+    return pasta.Caminho();
 }
 
 // Writes a PNG sheet of colunas x linhas frames of largura x altura, frame i (row by row) filled
@@ -77,9 +46,8 @@ inline std::string FolhaPNG(const std::string& nome, int largura, int altura, in
             o[2] = c.b;
         }
     std::string caminho = PastaTemp() + "/" + nome;
-    if (!stbi_write_png(caminho.c_str(), w, h, 3, px.data(), w * 3))
+    if (!t2d2test::GravaPNG(caminho, w, h, 3, px))
         return "";
-    detalhe::Arquivos().push_back(caminho);
     return caminho;
 }
 
@@ -115,7 +83,6 @@ inline std::string WavTom(const std::string& nome, double segundos)
     for (Uint32 i = 0; i < amostras; ++i)
         u16(Uint16(Sint16(8000 * std::sin(2 * 3.14159265 * 440 * i / taxa))));
     std::fclose(f);
-    detalhe::Arquivos().push_back(caminho);
     return caminho;
 }
 

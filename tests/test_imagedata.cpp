@@ -2,6 +2,7 @@
 // their manifests, loaded as a one-frame sprite set with each back-end. Files that should decode
 // must load, keep their pixels (compared with an independent decoder) and draw; corrupt files
 // must be refused with the load-failure message, handle 0 and the table untouched.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -13,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 namespace {
+
+using t2d2test::EstadoSprite;
+using t2d2test::TabelaSprites;
 
 struct Arquivo {
     std::string pasta, nome, tipo, decodifica;  // decodifica: yes, no or maybe
@@ -75,24 +76,6 @@ std::vector<Arquivo> TodosOsArquivos()
     return todos;
 }
 
-struct Estado {
-    std::string apelido;
-    SDL_Surface* imagem;
-    unsigned usuarios;
-    bool operator==(const Estado& o) const
-    {
-        return apelido == o.apelido && imagem == o.imagem && usuarios == o.usuarios;
-    }
-};
-
-std::vector<Estado> Tabela()
-{
-    std::vector<Estado> t;
-    for (const T2D2_SpriteSet& s : sprites)
-        t.push_back({s.apelido, s.imagem, s.usuarios});
-    return t;
-}
-
 // The RGBA of a pixel of a loaded set's surface, whatever its channel layout.
 void LeRGBA(SDL_Surface* s, int x, int y, Uint8* rgba)
 {
@@ -106,21 +89,20 @@ void LeRGBA(SDL_Surface* s, int x, int y, Uint8* rgba)
 // transparent, and opaque magenta must have become transparent.
 void ComparaComReferencia(const Arquivo& a, SDL_Surface* img, bool jpeg)
 {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* ref = stbi_load(a.caminho().c_str(), &w, &h, &n, 4);
-    if (!ref)
+    int w = 0, h = 0;
+    const std::vector<Uint8> referencia = t2d2test::DecodificaRGBA(a.caminho(), &w, &h);
+    if (referencia.empty())
         return;  // the reference cannot read it (arithmetic coding): nothing to compare with
-    if (img->w < w || img->h < h) {
-        stbi_image_free(ref);
+    if (img->w < w || img->h < h)
         FAIL() << a.nome << ": surface smaller than the picture";
-    }
+    const Uint8* ref = referencia.data();
     const int tol = jpeg ? 24 : 0;
     long long somaDif = 0;
     int ruins = 0;
     ASSERT_EQ(SDL_LockSurface(img), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const stbi_uc* r = ref + (size_t(y) * w + x) * 4;
+            const Uint8* r = ref + (size_t(y) * w + x) * 4;
             Uint8 p[4];
             LeRGBA(img, x, y, p);
             bool magenta = r[0] == 255 && r[1] == 0 && r[2] == 255 && r[3] == 255;
@@ -133,7 +115,6 @@ void ComparaComReferencia(const Arquivo& a, SDL_Surface* img, bool jpeg)
             ruins += d > tol || p[3] != r[3];
         }
     SDL_UnlockSurface(img);
-    stbi_image_free(ref);
     EXPECT_EQ(ruins, 0) << a.nome << ": pixels differing from the reference decode";
     if (jpeg) {
         EXPECT_LT(double(somaDif) / (double(w) * h), 3.0) << a.nome << ": mean difference";
@@ -176,21 +157,10 @@ protected:
     {
         arquivos_ = TodosOsArquivos();
         ASSERT_GT(arquivos_.size(), 150u) << "manifests not found under " << t2d2test::PastaTestdata();
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        bool ok = GetParam() == T2D2_DESENHO_OPENGL ? t2d2test::IniciaGL()
-                                                   : t2d2test::IniciaSoftware();
-        silencio.Termina();
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(t2d2test::IniciaEmSilencio(GetParam()));
         T2D2_TrocaCorLimpezaTela(0, 0, 255);
     }
-    void TearDown() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        t2d2test::Encerra();
-        silencio.Termina();
-    }
+    void TearDown() override { t2d2test::EncerraEmSilencio(); }
     std::vector<Arquivo> arquivos_;
 };
 
@@ -204,7 +174,7 @@ TEST_P(DadosReais, EveryFileLoadsOrIsRefusedCleanly)
     for (const Arquivo& a : arquivos_) {
         SCOPED_TRACE(a.nome);
         const std::string arq = a.caminho();
-        std::vector<Estado> antes = Tabela();
+        std::vector<EstadoSprite> antes = TabelaSprites();
         t2d2test::CapturaSaida cap;
         cap.Comeca();
         unsigned id = T2D2_CarregaSpriteSet(arq.c_str(), 0, 0);
@@ -215,7 +185,7 @@ TEST_P(DadosReais, EveryFileLoadsOrIsRefusedCleanly)
         if (id == 0) {
             ++recusados;
             EXPECT_NE(a.decodifica, "yes") << "a valid file was refused: " << saida;
-            EXPECT_TRUE(Tabela() == antes) << "a refused load changed the table";
+            EXPECT_TRUE(TabelaSprites() == antes) << "a refused load changed the table";
             if (grandeDemais) {
                 EXPECT_EQ(saida, limite);
             } else {

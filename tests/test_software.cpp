@@ -1,5 +1,6 @@
 // Software back-end: start and shutdown log, clearing, clip area, sprite-set loading (frame
 // grid, magenta and file transparency, sharing), blitting and its refusals.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -13,33 +14,15 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace {
 
+using t2d2test::Hex;
 using t2d2test::Pixel;
 
 const Pixel PRETO{0, 0, 0, 255};
 const Pixel AZUL{0, 0, 255, 255};
 const Pixel VERMELHO{255, 0, 0, 255};
 const Pixel VERDE{0, 255, 0, 255};
-
-// A folder of fixture pictures written by the test, removed at the end.
-class Pasta {
-public:
-    Pasta()
-    {
-        char modelo[] = "/tmp/t2d2soft.XXXXXX";
-        const char* p = mkdtemp(modelo);
-        caminho_ = p ? p : "/tmp";
-    }
-    ~Pasta() { std::system(("rm -rf '" + caminho_ + "'").c_str()); }
-    std::string operator/(const std::string& nome) const { return caminho_ + "/" + nome; }
-
-private:
-    std::string caminho_;
-};
 
 // An RGBA picture filled with one colour.
 struct Imagem {
@@ -61,26 +44,10 @@ struct Imagem {
     }
     std::string Grava(const std::string& caminho) const
     {
-        stbi_write_png(caminho.c_str(), w, h, 4, px.data(), w * 4);
+        t2d2test::GravaPNG(caminho, w, h, 4, px);
         return caminho;
     }
 };
-
-std::string Hex(const std::string& s)
-{
-    static const char* d = "0123456789ABCDEF";
-    std::string o;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            o += char(c);
-        } else {
-            o += "\\x";
-            o += d[c >> 4];
-            o += d[c & 15];
-        }
-    }
-    return o;
-}
 
 class Software : public ::testing::Test {
 protected:
@@ -92,7 +59,7 @@ protected:
         T2D2_TrocaCorLimpezaTela(c.r, c.g, c.b);
         T2D2_LimpaTela();
     }
-    Pasta pasta;
+    t2d2test::PastaTemp pasta;
 };
 
 // ---- Start and shutdown ------------------------------------------------------------------
@@ -211,7 +178,7 @@ TEST(SoftwareInicio, SecondStartFailsSilentlyAndKeepsTheBackEnd)
 
 TEST(SoftwareInicio, ShutdownLogsItsLinesOnceAndFreesTheTables)
 {
-    Pasta pasta;
+    t2d2test::PastaTemp pasta;
     ASSERT_TRUE(t2d2test::IniciaSoftware(640, 480));
     std::string arq = Imagem(8, 8, VERMELHO).Grava(pasta / "a.png");
     unsigned id = T2D2_CarregaSpriteSet(arq.c_str(), 0, 0);
@@ -436,8 +403,8 @@ TEST_F(Software, MagentaBecomesTransparentAndNearMagentaStays)
 TEST_F(Software, OpaqueFormatsLoseTheirMagenta)
 {
     std::string rgb = pasta / "rgb.png";
-    const Uint8 px[3 * 3] = {255, 0, 255, 255, 0, 254, 0, 255, 0};
-    ASSERT_NE(stbi_write_png(rgb.c_str(), 3, 1, 3, px, 9), 0);
+    const std::vector<Uint8> px = {255, 0, 255, 255, 0, 254, 0, 255, 0};
+    ASSERT_TRUE(t2d2test::GravaPNG(rgb, 3, 1, 3, px));
 
     auto grava = [&](int bits, const char* nome) {
         SDL_Surface* s = bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 8, 0, 0, 0, 0)

@@ -1,5 +1,6 @@
 // Sprite sets in the OpenGL back-end: sharing by name, the frame grid, texture surfaces,
 // transparency, failure messages, removal and shutdown, and drawing checked on read-back pixels.
+#include "fixtures.h"
 #include "harness.h"
 
 #include "t2d2/t2d2_internal.h"
@@ -9,17 +10,17 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace {
 
+using t2d2test::EstadoSprite;
 using t2d2test::LePixel;
 using t2d2test::Pixel;
+using t2d2test::TabelaSprites;
 
 // Colours as 0xRRGGBBAA.
 constexpr Uint32 VERMELHO = 0xFF0000FFu, VERDE = 0x00FF00FFu, AZUL = 0x0000FFFFu,
@@ -30,69 +31,33 @@ Pixel Cor(Uint32 c)
     return Pixel{Uint8(c >> 24), Uint8(c >> 16), Uint8(c >> 8), 255};
 }
 
-// One entry of the table as seen from outside, to tell whether a call changed it.
-struct Estado {
-    std::string apelido;
-    SDL_Surface* imagem;
-    unsigned usuarios;
-    bool operator==(const Estado& o) const
-    {
-        return apelido == o.apelido && imagem == o.imagem && usuarios == o.usuarios;
-    }
-};
-
-std::vector<Estado> Tabela()
-{
-    std::vector<Estado> t;
-    for (const T2D2_SpriteSet& s : sprites)
-        t.push_back({s.apelido, s.imagem, s.usuarios});
-    return t;
-}
-
 class SpritesGL : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char modelo[] = "/tmp/t2d2-sprites-XXXXXX";
-        pasta_ = mkdtemp(modelo);
+        pastaTemp_ = std::make_unique<t2d2test::PastaTemp>("t2d2-sprites");
+        pasta_ = pastaTemp_->Caminho();
     }
     static void TearDownTestSuite()
     {
-        std::string cmd = "rm -rf '" + pasta_ + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        bool removida = pastaTemp_->Remove();
+        pastaTemp_.reset();
+        ASSERT_TRUE(removida);
     }
     void SetUp() override
     {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        bool ok = t2d2test::IniciaGL();
-        silencio.Termina();
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(t2d2test::IniciaEmSilencio());
         T2D2_TrocaCorLimpezaTela(0, 0, 0);
         T2D2_LimpaTela();
     }
-    void TearDown() override
-    {
-        t2d2test::CapturaSaida silencio;
-        silencio.Comeca();
-        t2d2test::Encerra();
-        silencio.Termina();
-    }
+    void TearDown() override { t2d2test::EncerraEmSilencio(); }
 
     // A PNG of w x h with 4 (RGBA) or 3 (RGB) channels; cor gives 0xRRGGBBAA per pixel.
     static std::string Figura(const std::string& nome, int w, int h,
                               const std::function<Uint32(int, int)>& cor, int canais = 4)
     {
-        std::vector<Uint8> px(size_t(w) * h * canais);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Uint32 c = cor(x, y);
-                Uint8* p = &px[(size_t(y) * w + x) * canais];
-                for (int k = 0; k < canais; ++k)
-                    p[k] = Uint8(c >> (24 - 8 * k));
-            }
         std::string arq = pasta_ + "/" + nome;
-        EXPECT_TRUE(stbi_write_png(arq.c_str(), w, h, canais, px.data(), w * canais)) << arq;
+        EXPECT_TRUE(t2d2test::GravaFigura(arq, w, h, cor, canais)) << arq;
         return arq;
     }
     static std::string Lisa(const std::string& nome, int w, int h, Uint32 cor = BRANCO)
@@ -109,14 +74,9 @@ protected:
     }
     static std::string Jpeg(const std::string& nome, int w, int h, Uint32 cor)
     {
-        std::vector<Uint8> px(size_t(w) * h * 3);
-        for (size_t i = 0; i < px.size(); i += 3) {
-            px[i] = Uint8(cor >> 24);
-            px[i + 1] = Uint8(cor >> 16);
-            px[i + 2] = Uint8(cor >> 8);
-        }
         std::string arq = pasta_ + "/" + nome;
-        EXPECT_TRUE(stbi_write_jpg(arq.c_str(), w, h, 3, px.data(), 95)) << arq;
+        std::vector<Uint8> px = t2d2test::Pixels(w, h, [cor](int, int) { return cor; }, 3);
+        EXPECT_TRUE(t2d2test::GravaJPEG(arq, w, h, px, 95)) << arq;
         return arq;
     }
     // Loads while capturing what the library writes.
@@ -129,9 +89,10 @@ protected:
         return id;
     }
 
-    static std::string pasta_;
+    // The folder of the suite's pictures, and its path.
+    static inline std::unique_ptr<t2d2test::PastaTemp> pastaTemp_;
+    static inline std::string pasta_;
 };
-std::string SpritesGL::pasta_;
 
 bool Proximo(const Pixel& p, const Pixel& q, int tol = 2)
 {
@@ -166,10 +127,10 @@ TEST_F(SpritesGL, SameNameIsSharedAndCountsUsers)
     EXPECT_EQ(sprites[0].usuarios, 1u);
 
     // Removing what is not there changes nothing.
-    std::vector<Estado> antes = Tabela();
+    std::vector<EstadoSprite> antes = TabelaSprites();
     for (unsigned id : {0u, 3u, 1025u, 0xFFFFFFFFu})
         T2D2_RemoveSpriteSet(id);
-    EXPECT_TRUE(Tabela() == antes);
+    EXPECT_TRUE(TabelaSprites() == antes);
 }
 
 TEST_F(SpritesGL, DotSlashNameIsAnotherSet)
@@ -214,13 +175,13 @@ TEST_F(SpritesGL, FrameGridIsRefusedOnlyWhenNeitherSideDivides)
         {"negative height", i100x64, 50, -32, false, 0, 0, 0, 0, recusa(i100x64, 50, -32)},
     };
     for (const Caso& c : casos) {
-        std::vector<Estado> antes = Tabela();
+        std::vector<EstadoSprite> antes = TabelaSprites();
         std::string saida;
         unsigned id = Carrega(c.arq, c.w, c.h, &saida);
         EXPECT_EQ(saida, c.mensagem) << c.nome;
         if (!c.aceita) {
             EXPECT_EQ(id, 0u) << c.nome;
-            EXPECT_TRUE(Tabela() == antes) << c.nome;
+            EXPECT_TRUE(TabelaSprites() == antes) << c.nome;
             continue;
         }
         ASSERT_NE(id, 0u) << c.nome;
@@ -296,13 +257,13 @@ TEST_F(SpritesGL, PictureAboveTheTextureLimitIsRefused)
     const GLint salvo = maxtexsize;
     std::string arq = Lisa("grande.png", 300, 20);
     maxtexsize = 256;  // as on an implementation with small textures
-    std::vector<Estado> antes = Tabela();
+    std::vector<EstadoSprite> antes = TabelaSprites();
     std::string saida;
     unsigned id = Carrega(arq, 0, 0, &saida);
     maxtexsize = salvo;
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(saida, "A imagem excede o limite de 256x256 para uma textura OpenGL no sistema.\n");
-    EXPECT_TRUE(Tabela() == antes);
+    EXPECT_TRUE(TabelaSprites() == antes);
 }
 
 TEST_F(SpritesGL, TextureSurfaceThatCannotBeMadeIsReported)
@@ -312,14 +273,14 @@ TEST_F(SpritesGL, TextureSurfaceThatCannotBeMadeIsReported)
     // texture surface (it makes no surface 16384 pixels wide).
     std::string arq = Lisa("estreita.png", 9000, 1);
     maxtexsize = 1 << 20;
-    std::vector<Estado> antes = Tabela();
+    std::vector<EstadoSprite> antes = TabelaSprites();
     std::string saida;
     unsigned id = Carrega(arq, 0, 0, &saida);
     maxtexsize = salvo;
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(saida, "N\xE3o conseguiu criar a imagem tempor\xE1ria ao carregar o sprite set. Arquivo: " +
                          arq + ". Erro: " + SDL_GetError() + ".\n");
-    EXPECT_TRUE(Tabela() == antes);
+    EXPECT_TRUE(TabelaSprites() == antes);
 }
 
 TEST_F(SpritesGL, FullTableRefusesTheNextNameSilently)
@@ -329,11 +290,11 @@ TEST_F(SpritesGL, FullTableRefusesTheNextNameSilently)
         nomes.push_back(Lisa("cheia" + std::to_string(i) + ".png", 1, 1));
     for (int i = 0; i < T2D2_MAX_SPRITESETS; ++i)
         ASSERT_EQ(T2D2_CarregaSpriteSet(nomes[i].c_str(), 0, 0), unsigned(i + 1)) << nomes[i];
-    std::vector<Estado> antes = Tabela();
+    std::vector<EstadoSprite> antes = TabelaSprites();
     std::string saida;
     EXPECT_EQ(Carrega(nomes.back(), 0, 0, &saida), 0u);
     EXPECT_EQ(saida, "");
-    EXPECT_TRUE(Tabela() == antes);
+    EXPECT_TRUE(TabelaSprites() == antes);
     // A name already in the table is still shared.
     EXPECT_EQ(T2D2_CarregaSpriteSet(nomes[5].c_str(), 0, 0), 6u);
 }
@@ -366,11 +327,11 @@ TEST_F(SpritesGL, NamesThatDoNotFitAreRefused)
     unsigned id = Carrega(cabe, 0, 0, &saida);
     EXPECT_NE(id, 0u) << saida;
     EXPECT_EQ(T2D2_ProcuraSpriteSet(cabe.c_str()), id);
-    std::vector<Estado> antes = Tabela();
+    std::vector<EstadoSprite> antes = TabelaSprites();
     for (const std::string& n : {longo1, longo2}) {
         EXPECT_EQ(Carrega(n, 0, 0, &saida), 0u) << n.size();
         EXPECT_EQ(saida, mensagem(n.size()));
-        EXPECT_TRUE(Tabela() == antes) << n.size();
+        EXPECT_TRUE(TabelaSprites() == antes) << n.size();
     }
     EXPECT_EQ(Carrega(std::string(5000, 'a'), 0, 0, &saida), 0u);
     EXPECT_EQ(saida, mensagem(5000));
@@ -386,13 +347,13 @@ TEST_F(SpritesGL, UnreadableFilesGiveTheLoadFailureMessage)
     // The empty name also names every free entry: it must not hand one out.
     const std::string casos[] = {pasta_ + "/nao-existe.png", lixo, pasta_, ""};
     for (const std::string& arq : casos) {
-        std::vector<Estado> antes = Tabela();
+        std::vector<EstadoSprite> antes = TabelaSprites();
         std::string saida;
         unsigned id = Carrega(arq, 0, 0, &saida);
         EXPECT_EQ(id, 0u) << arq;
         EXPECT_EQ(saida, "A fun\xE7\xE3o T2D2_CarregaSPriteset falhou ao carregar o arquivo " + arq +
                              ". Erro: " + SDL_GetError() + ".\n");
-        EXPECT_TRUE(Tabela() == antes) << arq;
+        EXPECT_TRUE(TabelaSprites() == antes) << arq;
     }
     std::string saida;
     t2d2test::CapturaSaida cap;
