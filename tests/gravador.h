@@ -41,6 +41,10 @@ struct Quadro {
 class Gravador {
 public:
     static inline bool rapido = false;
+    // Called when a frame's work ends (T2D2_Sincroniza is entered) and when the next frame's
+    // work begins (it returns); null for none.
+    static inline void (*fimDoQuadro)() = nullptr;
+    static inline void (*inicioDoQuadro)() = nullptr;
 
     static void Instala()
     {
@@ -95,13 +99,17 @@ private:
     }
     static void Sincroniza(Uint8 fps)
     {
+        if (fimDoQuadro)
+            fimDoQuadro();
         if (!rapido) {
             sincroniza_(fps);
-            return;
+        } else {
+            if (T2D2_SincronizaUsuario)
+                T2D2_SincronizaUsuario();
+            T2D2_Entrada();
         }
-        if (T2D2_SincronizaUsuario)
-            T2D2_SincronizaUsuario();
-        T2D2_Entrada();
+        if (inicioDoQuadro)
+            inicioDoQuadro();
     }
     static inline void (*sincroniza_)(Uint8) = nullptr;
     static inline bool (*desenha_)(unsigned, unsigned, int, int) = nullptr;
