@@ -2,9 +2,9 @@
 // run it under Xvfb with SDL_AUDIODRIVER=dummy), goes through the menus by keys fed in the
 // frame hook and plays 2000 frames of an attempt steered by the level checker's autopilot.
 // Prints the time from process start to the language menu (without the planning, which runs
-// first), and the per-frame work time of the
-// attempt: everything from the end of one frame's pacing to the next frame's call of
-// T2D2_Sincroniza, rendering finished (glFinish), pacing sleep and buffer swap excluded.
+// first), and the per-frame work time of the attempt: everything from the end of one frame's
+// pacing to the next frame's call of T2D2_Sincroniza, rendering finished (glFinish), pacing
+// sleep and buffer swap excluded.
 // Also times the frame logic alone (no drawing), as the level checker runs it.
 #include "game/main.h"
 #include "tests/autopiloto.h"
