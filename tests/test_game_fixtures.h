@@ -7,6 +7,8 @@
 #include "fixtures.h"
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -146,6 +148,52 @@ private:
 
     bool (*original_)(unsigned, unsigned, int*, int*, Uint8, Uint8, Uint8, Uint8);
     unsigned id_ = 0;
+};
+
+// A key event of a script: frame, key, down (true) or up.
+struct Tecla {
+    int quadro;
+    SDLKey tecla;
+    bool desce;
+};
+
+// A suite around one of the game's blocking screen loops, with tela a white full-screen picture
+// and preto the black overlay of the fades, and the harness's script installed for each test.
+// The library is started once for the whole suite: the blocking loops pace every frame, and a
+// restart would make the first frame of the next test wait out the previous session.
+class TesteDeTela : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!t2d2test::IniciaGL())
+            return;
+        tela = T2D2_CarregaSpriteSet(FolhaPNG("tela.png", 1024, 768, 1, 1, {{255, 255, 255}}).c_str(),
+                                     0, 0);
+        preto = T2D2_CarregaSpriteSet(FolhaPNG("preto.png", 8, 8, 1, 1, {{0, 0, 0}}).c_str(), 0, 0);
+    }
+    static void TearDownTestSuite() { t2d2test::Encerra(); }
+    void SetUp() override
+    {
+        ASSERT_NE(tela, 0u);
+        ASSERT_NE(preto, 0u);
+        roteiro().Instala();
+    }
+    void TearDown() override { roteiro().Remove(); }
+
+    static t2d2test::Roteiro& roteiro() { return t2d2test::Roteiro::Atual(); }
+    // Installs the script afresh with the key events of teclas.
+    static void Roteiriza(const std::vector<Tecla>& teclas)
+    {
+        roteiro().Instala();
+        for (const Tecla& t : teclas) {
+            if (t.desce)
+                roteiro().TeclaDesce(t.quadro, t.tecla);
+            else
+                roteiro().TeclaSobe(t.quadro, t.tecla);
+        }
+    }
+
+    static inline unsigned tela = 0, preto = 0;
 };
 
 // 255 * k / n truncated, the alpha of fade-out frame k of n.

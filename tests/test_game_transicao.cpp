@@ -12,41 +12,12 @@ namespace {
 
 using jogoteste::AlfasClareia;
 using jogoteste::AlfasEscurece;
-using jogoteste::Cor;
 using jogoteste::GravadorEfeito;
+using jogoteste::Tecla;
 using t2d2test::LePixel;
 using t2d2test::Pixel;
-using t2d2test::Roteiro;
 
-const std::vector<Cor> BRANCO = {{255, 255, 255}};
-const std::vector<Cor> PRETO = {{0, 0, 0}};
-
-// The library is started once for the whole suite: the blocking loops pace every frame, and
-// a restart would make the first frame of the next test wait out the previous session.
-class TransicaoTeste : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!t2d2test::IniciaGL())
-            return;
-        tela = T2D2_CarregaSpriteSet(
-            jogoteste::FolhaPNG("slide.png", 1024, 768, 1, 1, BRANCO).c_str(), 0, 0);
-        preto = T2D2_CarregaSpriteSet(jogoteste::FolhaPNG("preto.png", 8, 8, 1, 1, PRETO).c_str(),
-                                      0, 0);
-    }
-    static void TearDownTestSuite() { t2d2test::Encerra(); }
-    void SetUp() override
-    {
-        ASSERT_NE(tela, 0u);
-        ASSERT_NE(preto, 0u);
-        roteiro().Instala();
-    }
-    void TearDown() override { roteiro().Remove(); }
-
-    static Roteiro& roteiro() { return Roteiro::Atual(); }
-
-    static inline unsigned tela = 0, preto = 0;
-};
+class TransicaoTeste : public jogoteste::TesteDeTela {};
 
 TEST_F(TransicaoTeste, FadesInAndOutWithTheirAlphasAndPlaysAgain)
 {
@@ -92,12 +63,6 @@ TEST_F(TransicaoTeste, FadesInAndOutWithTheirAlphasAndPlaysAgain)
 }
 
 // A key event of a script: frame, key, down (true) or up.
-struct Tecla {
-    int quadro;
-    SDLKey tecla;
-    bool desce;
-};
-
 TEST_F(TransicaoTeste, HoldsCountedFramesOrUntilANewSpacePress)
 {
     const int N = 2;  // short fades keep the long holds quick
@@ -125,13 +90,7 @@ TEST_F(TransicaoTeste, HoldsCountedFramesOrUntilANewSpacePress)
         {"360 waits for space like 301", 360, {{3, SDLK_SPACE, true}}, 3 + 1 + N},
     };
     for (const Caso& c : casos) {
-        roteiro().Instala();
-        for (const Tecla& t : c.teclas) {
-            if (t.desce)
-                roteiro().TeclaDesce(t.quadro, t.tecla);
-            else
-                roteiro().TeclaSobe(t.quadro, t.tecla);
-        }
+        Roteiriza(c.teclas);
         GravadorEfeito gravador(preto);
         Transicao t(tela, preto, c.exibicao, N);
         t.Toca();
