@@ -71,6 +71,16 @@ const char* const MSG_DIMENSOES =
 const char* const MSG_SEM_DIMENSOES =
     "Falhou ao procurar as dimens\xF5" "es do texto %s com a fonte %s.\n";
 
+// Loads a font while capturing what the library writes into *saida.
+unsigned CarregaFonte(const std::string& arquivo, int dimensao, std::string* saida)
+{
+    t2d2test::CapturaSaida cap;
+    cap.Comeca();
+    unsigned h = T2D2_CarregaFonte(arquivo.c_str(), dimensao);
+    *saida = cap.Termina();
+    return h;
+}
+
 class Fontes : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
@@ -289,10 +299,9 @@ TEST(FontesSemBiblioteca, LoadingNeedsAStartedLibrary)
 {
     t2d2test::PastaTemp pasta;
     std::string arq = FonteImg(1).Grava(pasta / "f.png");
-    t2d2test::CapturaSaida cap;
-    cap.Comeca();
-    EXPECT_EQ(T2D2_CarregaFonte(arq.c_str(), 1), 0u);
-    EXPECT_EQ(cap.Termina(), "");
+    std::string saida;
+    EXPECT_EQ(CarregaFonte(arq, 1, &saida), 0u);
+    EXPECT_EQ(saida, "");
 }
 
 // ---- Loading, sharing, removal ---------------------------------------------------------
@@ -343,10 +352,8 @@ TEST_P(Fontes, FailedLoadsSayWhyAndLeaveTheEntryFree)
         {"cell size 0", arq16, 0, Formata(MSG_DIMENSOES, {"0", "0"})},
     };
     for (const Caso& c : casos) {
-        t2d2test::CapturaSaida cap;
-        cap.Comeca();
-        unsigned h = T2D2_CarregaFonte(c.arquivo.c_str(), c.dimensao);
-        std::string saida = cap.Termina();
+        std::string saida;
+        unsigned h = CarregaFonte(c.arquivo, c.dimensao, &saida);
         EXPECT_EQ(h, 0u) << c.nome;
         ASSERT_GE(saida.size(), c.fimSaida.size()) << c.nome;
         EXPECT_EQ(Hex(saida.substr(saida.size() - c.fimSaida.size())), Hex(c.fimSaida)) << c.nome;
@@ -364,10 +371,9 @@ TEST_P(Fontes, PictureSharedWithAnotherFrameSizeIsRefused)
     std::string arq = f.Grava(pasta / "s.png");
     unsigned sprite = T2D2_CarregaSpriteSet(arq.c_str(), 0, 0);
     ASSERT_NE(sprite, 0u);
-    t2d2test::CapturaSaida cap;
-    cap.Comeca();
-    EXPECT_EQ(T2D2_CarregaFonte(arq.c_str(), 16), 0u);
-    EXPECT_EQ(Hex(cap.Termina()), Hex(Formata(MSG_DIMENSOES, {"256", "256"})));
+    std::string saida;
+    EXPECT_EQ(CarregaFonte(arq, 16, &saida), 0u);
+    EXPECT_EQ(Hex(saida), Hex(Formata(MSG_DIMENSOES, {"256", "256"})));
     EXPECT_EQ(sprites[sprite - 1].usuarios, 1u);
     EXPECT_NE(sprites[sprite - 1].imagem, nullptr);
 }
@@ -379,11 +385,11 @@ TEST_P(Fontes, TableHoldsSixtyFourFonts)
         nomes.push_back(FonteImg(1).Grava(pasta / ("t" + std::to_string(i) + ".png")));
     for (int i = 0; i < 64; ++i)
         ASSERT_EQ(T2D2_CarregaFonte(nomes[i].c_str(), 1), unsigned(i + 1)) << "font " << i;
-    t2d2test::CapturaSaida cap;
-    cap.Comeca();
-    EXPECT_EQ(T2D2_CarregaFonte(nomes[64].c_str(), 1), 0u);
-    EXPECT_EQ(T2D2_CarregaFonte(nomes[3].c_str(), 1), 4u) << "a loaded one is still shared";
-    EXPECT_EQ(cap.Termina(), "");
+    std::string saida;
+    EXPECT_EQ(CarregaFonte(nomes[64], 1, &saida), 0u);
+    EXPECT_EQ(saida, "") << "a full table";
+    EXPECT_EQ(CarregaFonte(nomes[3], 1, &saida), 4u) << "a loaded one is still shared";
+    EXPECT_EQ(saida, "") << "a loaded one is still shared";
 }
 
 TEST_P(Fontes, ShutdownFreesEveryFontWhateverItsUsers)
@@ -412,10 +418,8 @@ TEST_P(Fontes, CellSizeLimitsOfTheBackEnd)
         FonteImg f(c.t);
         f.Tinta('A', 0, 0);
         std::string arq = f.Grava(pasta / ("c" + std::to_string(c.t) + ".png"));
-        t2d2test::CapturaSaida cap;
-        cap.Comeca();
-        unsigned h = T2D2_CarregaFonte(arq.c_str(), c.t);
-        std::string saida = cap.Termina();
+        std::string saida;
+        unsigned h = CarregaFonte(arq, c.t, &saida);
         bool aceita = OpenGL() ? c.opengl : c.software;
         EXPECT_EQ(h != 0, aceita) << "cell " << c.t;
         if (aceita) {
