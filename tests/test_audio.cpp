@@ -42,6 +42,20 @@ std::string ErroCarga(const std::string& nome)
     return "Erro ao carregar o arquivo " + nome + ".\n";
 }
 
+// Loads caminho as music and checks the line logged: the load line when aceita, the
+// load-failure line otherwise. Returns the handle (0 when refused).
+unsigned CarregaMusicaConferindo(const std::string& caminho, bool aceita, const char* nome)
+{
+    t2d2test::CapturaSaida saida;
+    saida.Comeca();
+    unsigned h = TA2_CarregaMusica(caminho.c_str());
+    std::string texto = saida.Termina();
+    EXPECT_EQ(h != 0, aceita) << nome;
+    EXPECT_EQ(texto, aceita ? Carregou("Carregou a m\xFAsica ", caminho) : ErroCarga(caminho))
+        << nome;
+    return h;
+}
+
 class Audio : public ::testing::Test {
 protected:
     void TearDown() override
@@ -788,13 +802,7 @@ TEST_F(Audio, WavMusicThatWouldBreakTheMixerIsRefusedCleanly)
     for (const Caso& c : casos) {
         std::string caminho = PastaTemporaria() + "/musica_teste.wav";
         ASSERT_TRUE(Grava(caminho, c.bytes)) << c.nome;
-        t2d2test::CapturaSaida saida;
-        saida.Comeca();
-        unsigned h = TA2_CarregaMusica(caminho.c_str());
-        std::string texto = saida.Termina();
-        EXPECT_EQ(h != 0, c.musica) << c.nome;
-        EXPECT_EQ(texto, c.musica ? Carregou("Carregou a m\xFAsica ", caminho) : ErroCarga(caminho))
-            << c.nome;
+        unsigned h = CarregaMusicaConferindo(caminho, c.musica, c.nome);
         if (h) {
             EXPECT_TRUE(TA2_TocaMusica(h, 0)) << c.nome;
         }
@@ -845,13 +853,7 @@ TEST_F(Audio, OggMusicWithAnUnconvertibleFormatIsRefused)
     for (const Caso& c : casos) {
         std::string caminho = PastaTemporaria() + "/" + c.arquivo;
         ASSERT_TRUE(Grava(caminho, c.bytes)) << c.nome;
-        t2d2test::CapturaSaida saida;
-        saida.Comeca();
-        unsigned h = TA2_CarregaMusica(caminho.c_str());
-        std::string texto = saida.Termina();
-        EXPECT_EQ(h != 0, c.musica) << c.nome;
-        EXPECT_EQ(texto, c.musica ? Carregou("Carregou a m\xFAsica ", caminho) : ErroCarga(caminho))
-            << c.nome;
+        unsigned h = CarregaMusicaConferindo(caminho, c.musica, c.nome);
         if (h) {
             Ouvinte ouvinte;
             ouvinte.Instala();
