@@ -88,6 +88,25 @@ protected:
         *saida = cap.Termina();
         return id;
     }
+    // Loads arq expecting a refusal: handle 0 and the table left as it was. Returns what the
+    // library wrote.
+    static std::string Recusa(const std::string& arq, int w, int h)
+    {
+        std::vector<EstadoSprite> antes = TabelaSprites();
+        std::string saida;
+        EXPECT_EQ(Carrega(arq, w, h, &saida), 0u) << arq;
+        EXPECT_TRUE(TabelaSprites() == antes) << arq;
+        return saida;
+    }
+    // Recusa() with the OpenGL texture size limit at limite for that one load.
+    static std::string RecusaComLimite(const std::string& arq, GLint limite)
+    {
+        const GLint salvo = maxtexsize;
+        maxtexsize = limite;
+        std::string saida = Recusa(arq, 0, 0);
+        maxtexsize = salvo;
+        return saida;
+    }
 
     // The folder of the suite's pictures, and its path.
     static inline std::unique_ptr<t2d2test::PastaTemp> pastaTemp_;
@@ -254,33 +273,20 @@ TEST_F(SpritesGL, TextureSurfaceIsSquarePowerOfTwo)
 
 TEST_F(SpritesGL, PictureAboveTheTextureLimitIsRefused)
 {
-    const GLint salvo = maxtexsize;
     std::string arq = Lisa("grande.png", 300, 20);
-    maxtexsize = 256;  // as on an implementation with small textures
-    std::vector<EstadoSprite> antes = TabelaSprites();
-    std::string saida;
-    unsigned id = Carrega(arq, 0, 0, &saida);
-    maxtexsize = salvo;
-    EXPECT_EQ(id, 0u);
-    EXPECT_EQ(saida, "A imagem excede o limite de 256x256 para uma textura OpenGL no sistema.\n");
-    EXPECT_TRUE(TabelaSprites() == antes);
+    // A limit of 256, as on an implementation with small textures.
+    EXPECT_EQ(RecusaComLimite(arq, 256),
+              "A imagem excede o limite de 256x256 para uma textura OpenGL no sistema.\n");
 }
 
 TEST_F(SpritesGL, TextureSurfaceThatCannotBeMadeIsReported)
 {
-    const GLint salvo = maxtexsize;
     // 9000 pixels wide: within the limit, but SDL here refuses to create its 16384x16384
     // texture surface (it makes no surface 16384 pixels wide).
     std::string arq = Lisa("estreita.png", 9000, 1);
-    maxtexsize = 1 << 20;
-    std::vector<EstadoSprite> antes = TabelaSprites();
-    std::string saida;
-    unsigned id = Carrega(arq, 0, 0, &saida);
-    maxtexsize = salvo;
-    EXPECT_EQ(id, 0u);
+    std::string saida = RecusaComLimite(arq, 1 << 20);
     EXPECT_EQ(saida, "N\xE3o conseguiu criar a imagem tempor\xE1ria ao carregar o sprite set. Arquivo: " +
                          arq + ". Erro: " + SDL_GetError() + ".\n");
-    EXPECT_TRUE(TabelaSprites() == antes);
 }
 
 TEST_F(SpritesGL, FullTableRefusesTheNextNameSilently)
@@ -290,11 +296,7 @@ TEST_F(SpritesGL, FullTableRefusesTheNextNameSilently)
         nomes.push_back(Lisa("cheia" + std::to_string(i) + ".png", 1, 1));
     for (int i = 0; i < T2D2_MAX_SPRITESETS; ++i)
         ASSERT_EQ(T2D2_CarregaSpriteSet(nomes[i].c_str(), 0, 0), unsigned(i + 1)) << nomes[i];
-    std::vector<EstadoSprite> antes = TabelaSprites();
-    std::string saida;
-    EXPECT_EQ(Carrega(nomes.back(), 0, 0, &saida), 0u);
-    EXPECT_EQ(saida, "");
-    EXPECT_TRUE(TabelaSprites() == antes);
+    EXPECT_EQ(Recusa(nomes.back(), 0, 0), "");
     // A name already in the table is still shared.
     EXPECT_EQ(T2D2_CarregaSpriteSet(nomes[5].c_str(), 0, 0), 6u);
 }
@@ -327,12 +329,8 @@ TEST_F(SpritesGL, NamesThatDoNotFitAreRefused)
     unsigned id = Carrega(cabe, 0, 0, &saida);
     EXPECT_NE(id, 0u) << saida;
     EXPECT_EQ(T2D2_ProcuraSpriteSet(cabe.c_str()), id);
-    std::vector<EstadoSprite> antes = TabelaSprites();
-    for (const std::string& n : {longo1, longo2}) {
-        EXPECT_EQ(Carrega(n, 0, 0, &saida), 0u) << n.size();
-        EXPECT_EQ(saida, mensagem(n.size()));
-        EXPECT_TRUE(TabelaSprites() == antes) << n.size();
-    }
+    for (const std::string& n : {longo1, longo2})
+        EXPECT_EQ(Recusa(n, 0, 0), mensagem(n.size())) << n.size();
     EXPECT_EQ(Carrega(std::string(5000, 'a'), 0, 0, &saida), 0u);
     EXPECT_EQ(saida, mensagem(5000));
 }
@@ -347,13 +345,9 @@ TEST_F(SpritesGL, UnreadableFilesGiveTheLoadFailureMessage)
     // The empty name also names every free entry: it must not hand one out.
     const std::string casos[] = {pasta_ + "/nao-existe.png", lixo, pasta_, ""};
     for (const std::string& arq : casos) {
-        std::vector<EstadoSprite> antes = TabelaSprites();
-        std::string saida;
-        unsigned id = Carrega(arq, 0, 0, &saida);
-        EXPECT_EQ(id, 0u) << arq;
+        std::string saida = Recusa(arq, 0, 0);
         EXPECT_EQ(saida, "A fun\xE7\xE3o T2D2_CarregaSPriteset falhou ao carregar o arquivo " + arq +
                              ". Erro: " + SDL_GetError() + ".\n");
-        EXPECT_TRUE(TabelaSprites() == antes) << arq;
     }
     std::string saida;
     t2d2test::CapturaSaida cap;
