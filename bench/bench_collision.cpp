@@ -4,6 +4,8 @@
 // Cases: two solid 80x80 frames overlapping; a 60x58 shape inside a 2048x2048 frame whose
 // walls it does not touch (no hit: the whole overlap is scanned); the same shape touching a
 // wall. Runs without a display (software back-end on SDL's dummy video driver).
+#include "bench_util.h"
+
 #include "t2d2/t2d2_internal.h"
 
 #include <benchmark/benchmark.h>
@@ -57,10 +59,9 @@ bool Elipse(int x, int y)
 
 bool Prepara()
 {
-    char modelo[] = "/tmp/t2d2-bench-colisao-XXXXXX";
-    if (!mkdtemp(modelo))
+    pasta = benchutil::CriaPasta("t2d2-bench-colisao");
+    if (pasta.empty())
         return false;
-    pasta = modelo;
     if (!getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     fflush(stdout);
@@ -150,12 +151,9 @@ int main(int argc, char** argv)
 {
     if (!Prepara()) {
         fprintf(stderr, "could not start the library or load the pictures\n");
+        if (!pasta.empty())
+            benchutil::ApagaPasta(pasta);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    T2D2_Encerra();
-    std::string cmd = "rm -rf '" + pasta + "'";
-    return system(cmd.c_str()) == 0 ? 0 : 1;
+    return benchutil::RodaEEncerra(argc, argv, pasta);
 }

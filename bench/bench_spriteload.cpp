@@ -3,6 +3,8 @@
 // The bitmask is built word at a time from the 32-bit pixels; beside it, the same mask built
 // with the per-pixel transparency test, which must give the same bits. Needs an X display
 // (run under xvfb-run).
+#include "bench_util.h"
+
 #include "t2d2/t2d2_internal.h"
 
 #include <SDL/SDL_image.h>
@@ -186,19 +188,14 @@ BENCHMARK(BM_5_EnviaTextura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    char modelo[] = "/tmp/t2d2-bench-carga-XXXXXX";
-    if (!mkdtemp(modelo))
+    pasta = benchutil::CriaPasta("t2d2-bench-carga");
+    if (pasta.empty())
         return 1;
-    pasta = modelo;
     EscreveFigura();
     if (!T2D2_Inicia(640, 480, T2D2_JANELA, T2D2_DESENHO_OPENGL, "bench")) {
         fprintf(stderr, "could not start the library with OpenGL: run under xvfb-run\n");
+        benchutil::ApagaPasta(pasta);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    T2D2_Encerra();
-    std::string cmd = "rm -rf '" + pasta + "'";
-    return system(cmd.c_str()) == 0 ? 0 : 1;
+    return benchutil::RodaEEncerra(argc, argv, pasta);
 }
