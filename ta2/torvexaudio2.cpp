@@ -448,8 +448,13 @@ int TA2_TocaEfeitoTela(unsigned id, int posicao)
 /* The mixer's channel calls walk its channel array, which is gone once it closes. */
 void TA2_PausaEfeitos()
 {
-    if (TA2_inicializado)
-        Mix_Pause(-1);
+    if (!TA2_inicializado)
+        return;
+    /* SDL_mixer marks a paused channel with the tick count, so a pause in SDL's very first
+     * millisecond would mark nothing and be lost. */
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
+    Mix_Pause(-1);
 }
 
 void TA2_ContinuaEfeitos()
