@@ -10,7 +10,9 @@ if(TARGET zentrivogame)
   add_test(NAME game_autopilot_whole_attempt COMMAND jogo_autopiloto)
   set_tests_properties(game_autopilot_whole_attempt PROPERTIES
     LABELS slow ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 2400)
-  if(TARGET assets)
+  # The sanitized build takes its pictures from the ordinary generator (scripts/test-sanitize.sh):
+  # the generator's picture writer trips the undefined-behaviour checks.
+  if(TARGET assets AND NOT ZENTRIVO_SANITIZE)
     foreach(t test_game_e2e test_game_flow test_level jogo_autopiloto)
       if(TARGET ${t})
         add_dependencies(${t} assets)

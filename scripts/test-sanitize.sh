@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the game under AddressSanitizer and UndefinedBehaviorSanitizer and flies one whole attempt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+# The pictures come from the ordinary build's generator (its picture writer is not UB-clean).
+gen=${ZENTRIVO_GENERATOR_BUILD:-build}
+if [ ! -x "$gen/tools/assetgen" ]; then
+  cmake -S . -B "$gen" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$gen" -j"$jobs" --target assetgen
+fi
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIVO_SANITIZE=ON
+cmake --build build-asan -j"$jobs" --target jogo_autopiloto
+"$gen/tools/assetgen" build-asan/rsrc build-asan/level_path.txt
+
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ./build-asan/tests/jogo_autopiloto
