@@ -14,8 +14,12 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIVO_SANITIZE=O
 cmake --build build-asan -j"$jobs" --target jogo_autopiloto
 "$gen/tools/assetgen" build-asan/rsrc build-asan/level_path.txt
 
+# Libraries stay loaded to the end, so that leaks inside them are reported under their names.
+cc -shared -fPIC -o build-asan/nodlclose.so scripts/nodlclose.c
+
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ./build-asan/tests/jogo_autopiloto
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  env LD_PRELOAD="$PWD/build-asan/nodlclose.so" ./build-asan/tests/jogo_autopiloto
