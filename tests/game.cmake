@@ -9,7 +9,8 @@ if(TARGET zentrivogame)
   target_link_libraries(jogo_autopiloto PRIVATE t2d2test zentrivogame)
   add_test(NAME game_autopilot_whole_attempt COMMAND jogo_autopiloto)
   set_tests_properties(game_autopilot_whole_attempt PROPERTIES
-    LABELS slow ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 2400)
+    LABELS slow ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 2400
+    COST 10000)  # the longest test: start it first so the others run beside it
   # The sanitized build takes its pictures from the ordinary generator (scripts/test-sanitize.sh):
   # the generator's picture writer trips the undefined-behaviour checks.
   if(TARGET assets AND NOT ZENTRIVO_SANITIZE)
