@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-# The pictures come from the ordinary build's generator (its picture writer is not UB-clean).
+# The pictures come from the ordinary build's generator: the same bytes, made without instrumentation.
 gen=${ZENTRIVO_GENERATOR_BUILD:-build}
 if [ ! -x "$gen/tools/assetgen" ]; then
   cmake -S . -B "$gen" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -12,7 +12,7 @@ if(TARGET zentrivogame)
     LABELS slow ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 2400
     COST 10000)  # the longest test: start it first so the others run beside it
   # The sanitized build takes its pictures from the ordinary generator (scripts/test-sanitize.sh):
-  # the generator's picture writer trips the undefined-behaviour checks.
+  # an uninstrumented generator makes the same bytes in a fraction of the time.
   if(TARGET assets AND NOT ZENTRIVO_SANITIZE)
     foreach(t test_game_e2e test_game_flow test_level jogo_autopiloto)
       if(TARGET ${t})
