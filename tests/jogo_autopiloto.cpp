@@ -32,27 +32,11 @@ TEST(JogoAutopiloto, AWholeAttemptFromTheOpeningToTheVictorySlide)
     int base = -1, erros = 0;
     Vector2D noMenu(0, 0);
     s.observa = [&](int n) {
-        if (base < 0 && jogoteste::FimDaAbertura(s, n, "abertura4p.jpg"))
-            base = n;
-        if (base < 0 || n < base)
-            return;
-        int k = n - base;
-        if (k < K) {
-            if (k > 0 && !(vecPosicao == trajetoria[k]) && erros++ < 5)
-                ADD_FAILURE() << "attempt frame " << k << ": offset " << vecPosicao
-                              << ", planned " << trajetoria[k];
-            jogoteste::AplicaComandos(n, k == 0 ? Comandos{} : plano[k - 1], plano[k]);
-        } else if (k == K) {
-            jogoteste::AplicaComandos(n, plano[K - 1], Comandos{});
-        } else if (jogoteste::Mostra(s.Q(n), "menup.jpg")) {
+        int k = jogoteste::SeguePlano(s, n, base, plano, &trajetoria, &erros);
+        if (k > K && jogoteste::Mostra(s.Q(n), "menup.jpg"))
             noMenu = vecPosicao;
-        }
     };
-    jogoteste::NoMenuDeIdiomas(s, {SDLK_p});
-    jogoteste::NoMenu(s, "menup.jpg", SDLK_j);
-    jogoteste::NoSlide(s, "abertura4p.jpg");
-    jogoteste::NoSlide(s, "ganhoup.jpg");
-    jogoteste::NoMenu(s, "menup.jpg", SDLK_s);
+    jogoteste::UmaTentativa(s, "ganhoup.jpg", SDLK_s);
     int status = s.Roda(K + 2000);
     ASSERT_EQ(s.Falha(), "");
     EXPECT_EQ(status, 0);

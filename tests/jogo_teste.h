@@ -12,6 +12,7 @@
 #include "main.h"
 
 #include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -219,6 +220,43 @@ inline void AplicaComandos(int n, Comandos antes, Comandos depois)
     troca(antes.primeiroGrupo, depois.primeiroGrupo, teclaPrimeiro);
     troca(antes.segundoGrupo, depois.segundoGrupo, teclaSegundo);
     troca(antes.espaco, depois.espaco, SDLK_SPACE);
+}
+
+// The script of one attempt from the main menu: Portuguese in the language menu, play, dismiss
+// the opening slide, then the slide that ends the attempt, and press saida in the menu after it.
+inline void UmaTentativa(Sessao& s, const std::string& slideFinal, SDLKey saida)
+{
+    NoMenuDeIdiomas(s, {SDLK_p});
+    NoMenu(s, "menup.jpg", SDLK_j);
+    NoSlide(s, "abertura4p.jpg");
+    NoSlide(s, slideFinal);
+    NoMenu(s, "menup.jpg", saida);
+}
+
+// Flies the attempt that follows the opening slide by a plan; called from the observer with
+// every frame n. Notes the attempt's first frame in base and returns the attempt's frame k
+// (-1 before the attempt). In frames k < plan size it queues the plan's key changes and, given
+// the planned offsets, reports (the first five of) the frames whose offset differs from them;
+// in frame k == plan size it releases the keys.
+inline int SeguePlano(const Sessao& s, int n, int& base, const std::vector<Comandos>& plano,
+                      const std::vector<math::Vector2D>* trajetoria = nullptr,
+                      int* erros = nullptr)
+{
+    if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg"))
+        base = n;
+    if (base < 0 || n < base)
+        return -1;
+    const int K = int(plano.size());
+    int k = n - base;
+    if (k < K) {
+        if (trajetoria && k > 0 && !(vecPosicao == (*trajetoria)[size_t(k)]) && (*erros)++ < 5)
+            ADD_FAILURE() << "attempt frame " << k << ": offset " << vecPosicao << ", planned "
+                          << (*trajetoria)[size_t(k)];
+        AplicaComandos(n, k == 0 ? Comandos{} : plano[size_t(k - 1)], plano[size_t(k)]);
+    }
+    if (k == K)
+        AplicaComandos(n, plano[size_t(K - 1)], Comandos{});
+    return k;
 }
 
 // Starts the library in a window for planning with the game's frame logic, and stops it.

@@ -23,7 +23,9 @@ using jogoteste::Mostra;
 using jogoteste::Planejamento;
 using jogoteste::Trajetoria;
 using jogoteste::Quadro;
+using jogoteste::SeguePlano;
 using jogoteste::Sessao;
+using jogoteste::UmaTentativa;
 using jogoteste::Vazio;
 using math::Vector2D;
 
@@ -387,29 +389,13 @@ TEST(JogoPartida, ContactEndsTheAttemptWithTheDeathSlide)
         double difSlide = 1e9;
         Vector2D noMenu(0, 0);
         s.observa = [&](int n) {
-            if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg"))
-                base = n;
-            if (base < 0 || n < base)
-                return;
-            int k = n - base;
-            if (k < K) {
-                if (k > 0 && !(vecPosicao == trajetoria[k]) && erros++ < 5)
-                    ADD_FAILURE() << "attempt frame " << k << ": offset " << vecPosicao
-                                  << ", planned " << trajetoria[k];
-                AplicaComandos(n, k == 0 ? Comandos{} : plano[k - 1], plano[k]);
-            }
-            if (k == K) {
-                AplicaComandos(n, plano[K - 1], Comandos{});
+            int k = SeguePlano(s, n, base, plano, &trajetoria, &erros);
+            if (k == K)
                 difSlide = jogoteste::Diferenca(t2d2test::LeQuadro(), "perdeup.jpg", 250);
-            }
             if (k > K && Mostra(s.Q(n), "menup.jpg"))
                 noMenu = vecPosicao;
         };
-        NoMenuDeIdiomas(s, {SDLK_p});
-        NoMenu(s, "menup.jpg", SDLK_j);
-        NoSlide(s, "abertura4p.jpg");
-        NoSlide(s, "perdeup.jpg");
-        NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+        UmaTentativa(s, "perdeup.jpg", SDLK_ESCAPE);
         int status = s.Roda(K + 1500);
         ASSERT_EQ(s.Falha(), "");
         EXPECT_EQ(status, 0);
@@ -472,11 +458,7 @@ TEST(JogoPartida, TimeOutAfterTheWholeBarWithSpaceHeld)
             noMenu = vecPosicao;
     };
     s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
-    NoMenuDeIdiomas(s, {SDLK_p});
-    NoMenu(s, "menup.jpg", SDLK_j);
-    NoSlide(s, "abertura4p.jpg");
-    NoSlide(s, "perdeup.jpg");
-    NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+    UmaTentativa(s, "perdeup.jpg", SDLK_ESCAPE);
     int status = s.Roda(K + 1500);
     ASSERT_EQ(s.Falha(), "");
     EXPECT_EQ(status, 0);
@@ -560,27 +542,15 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
     int base = -1, barra = -1;
     Vector2D penultimo(0, 0);
     s.observa = [&](int n) {
-        if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg"))
-            base = n;
-        if (base < 0 || n < base)
-            return;
-        int k = n - base;
-        if (k < K)
-            AplicaComandos(n, k == 0 ? Comandos{} : plano[size_t(k - 1)], plano[size_t(k)]);
+        int k = SeguePlano(s, n, base, plano);
         if (k == K - 1) {
             penultimo = vecPosicao;
             std::vector<Desenho> b = jogoteste::DesenhosDe(s.Q(n), "barra2.png");
             barra = b.empty() ? -1 : b[0].y;
         }
-        if (k == K)
-            AplicaComandos(n, plano[size_t(K - 1)], Comandos{});
     };
     s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
-    NoMenuDeIdiomas(s, {SDLK_p});
-    NoMenu(s, "menup.jpg", SDLK_j);
-    NoSlide(s, "abertura4p.jpg");
-    NoSlide(s, "ganhoup.jpg");
-    NoMenu(s, "menup.jpg", SDLK_ESCAPE);
+    UmaTentativa(s, "ganhoup.jpg", SDLK_ESCAPE);
     int status = s.Roda(K + 1500);
     ASSERT_EQ(s.Falha(), "");
     EXPECT_EQ(status, 0);
