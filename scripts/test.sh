@@ -9,8 +9,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 export SDL_AUDIODRIVER=dummy
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
+# Every test program starts a private Xvfb of its own (tests/support), so tests that switch to
+# full screen never share a display and no window reaches the desktop.
+env -u DISPLAY ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
 if [ -x scripts/test-sanitize.sh ]; then
   bash scripts/test-sanitize.sh || status=$?
 fi
