@@ -7,6 +7,7 @@
  */
 #include "t2d2_internal.h"
 
+#include <climits>
 #include <cstdio>
 
 /* Log lines of this back-end, Latin-1. */
@@ -266,8 +267,18 @@ void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
     limpaB = b;
 }
 
+/* An edge of the clip rectangle, summed in 64 bits and held to the screen: an int sum near the
+ * limits would wrap to the far side and the rectangle would cover the screen. */
+static float BordaTela(long long v, int limite)
+{
+    return float(v < 0 ? 0 : v > limite ? limite : v);
+}
+
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
+    const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
+    const float esquerda = BordaTela(x, w), direita = BordaTela((long long)x + largura, w);
+    const float topo = BordaTela(y, h), base = BordaTela((long long)y + altura, h);
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -276,10 +287,10 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
     alteraBlend(false);
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
-    glVertex2f(float(x), float(y));
-    glVertex2f(float(x + largura), float(y));
-    glVertex2f(float(x + largura), float(y + altura));
-    glVertex2f(float(x), float(y + altura));
+    glVertex2f(esquerda, topo);
+    glVertex2f(direita, topo);
+    glVertex2f(direita, base);
+    glVertex2f(esquerda, base);
     glEnd();
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
