@@ -41,6 +41,8 @@ static GLenum filtroMax, filtroMin;
 GLint maxtexsize;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
+T2D2GL_ChamadasEstado t2d2gl_chamadas;
+
 /* A GLenum cache entry holding this has recorded no state yet. */
 static const GLenum SEM_ESTADO = 0xFFFFFFFF;
 
@@ -48,6 +50,7 @@ void alteraBlend(bool estado)
 {
     if (faz_blend == estado)
         return;
+    ++t2d2gl_chamadas.blend;
     if (estado)
         glEnable(GL_BLEND);
     else
@@ -59,6 +62,7 @@ void setaTexturizacao(bool estado)
 {
     if (texturiza == estado)
         return;
+    ++t2d2gl_chamadas.texturizacao;
     if (estado)
         glEnable(GL_TEXTURE_2D);
     else
@@ -70,6 +74,7 @@ void setaTextura(GLuint text)
 {
     if (textura == text)
         return;
+    ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
 }
@@ -78,6 +83,7 @@ void modoBlend(GLenum origem, GLenum destino)
 {
     if (blendOrigem == origem && blendDestino == destino)
         return;
+    ++t2d2gl_chamadas.modoBlend;
     glBlendFunc(origem, destino);
     blendOrigem = origem;
     blendDestino = destino;
@@ -87,6 +93,7 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
     if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
     wrapTexturaS = wTexturaS;
@@ -97,6 +104,7 @@ void modoFiltragem(GLenum fMax, GLenum fMin)
 {
     if (filtroMax == fMax && filtroMin == fMin)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
     filtroMax = fMax;
@@ -109,6 +117,8 @@ void resetaGL()
     glDisable(GL_BLEND);
     texturiza = false;
     glDisable(GL_TEXTURE_2D);
+    ++t2d2gl_chamadas.blend;
+    ++t2d2gl_chamadas.texturizacao;
     textura = 0;
     blendOrigem = blendDestino = SEM_ESTADO;
     wrapTexturaS = wrapTexturaT = SEM_ESTADO;
