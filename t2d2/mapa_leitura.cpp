@@ -165,6 +165,16 @@ bool LeCamada(Trecho t, const Cabecalho& c, T2D2M_Mapa* m, int camada)
     return true;
 }
 
+/* Empties the animations: every record an end record, so that a reference to an animation
+ * the file does not hold shows nothing. */
+void SemAnimacoes(T2D2M_Mapa* m)
+{
+    memset(m->animacoes, 0, sizeof m->animacoes);
+    memset(m->quadros, 0, sizeof m->quadros);
+    for (T2D2M_Animacao& a : m->animacoes)
+        a.tipo = -1;
+}
+
 /* A type-0 record field, a negative byte offset from the chunk's end, as a frame-list index. */
 Sint32 IndiceDeDeslocamento(Uint32 v, size_t tamanho)
 {
@@ -177,9 +187,7 @@ Sint32 IndiceDeDeslocamento(Uint32 v, size_t tamanho)
  * (at most 2048 values). An earlier "ANDT" is replaced. */
 void LeAnimacoes(Trecho t, const Cabecalho& c, T2D2M_Mapa* m)
 {
-    memset(m->animacoes, 0, sizeof m->animacoes);
-    memset(m->quadros, 0, sizeof m->quadros);
-    m->animacoes[1].tipo = -1;
+    SemAnimacoes(m);
     size_t registros = 0;
     for (int k = 1; k < T2D2M_MAX_ANIMACOES && 16 * size_t(k) <= t.tamanho; ++k) {
         const unsigned char* r = t.dados + t.tamanho - 16 * size_t(k);
@@ -197,8 +205,6 @@ void LeAnimacoes(Trecho t, const Cabecalho& c, T2D2M_Mapa* m)
         if (a->tipo == -1)
             break;
     }
-    if (registros + 1 < size_t(T2D2M_MAX_ANIMACOES) && m->animacoes[registros].tipo != -1)
-        m->animacoes[registros + 1].tipo = -1;
     size_t valores = (t.tamanho - 16 * registros) / 4;
     if (valores > size_t(T2D2M_MAX_QUADROS))
         valores = T2D2M_MAX_QUADROS;
@@ -319,9 +325,7 @@ bool t2d2m_LeFMP(const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
         return false;
     size_t fim = declarado < tamanho ? declarado : tamanho;
 
-    memset(m->animacoes, 0, sizeof m->animacoes);
-    memset(m->quadros, 0, sizeof m->quadros);
-    m->animacoes[1].tipo = -1;
+    SemAnimacoes(m);
     Cabecalho c = {};
     Trecho estruturas = {nullptr, 0}, imagens = {nullptr, 0}, paleta = {nullptr, 0};
     bool ok = true;
