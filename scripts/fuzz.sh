@@ -24,7 +24,11 @@ for src in t2d2/torvex2d2.cpp t2d2/input.cpp t2d2/torvex2d2_gl.cpp t2d2/torvex2d
            t2d2/mapa.cpp t2d2/mapa_leitura.cpp t2d2/mapa_desenho.cpp t2d2/mapa_movimento.cpp; do
   obj="$saida/obj/$(basename "$src" .cpp).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ]; then
-    "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+    # Comparison tracing only where the file's bytes are compared: in the loops over cells it
+    # would cost most of each run.
+    cmp=()
+    [ "$src" = t2d2/mapa_leitura.cpp ] || cmp=(-fno-sanitize-coverage=trace-cmp)
+    "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer-no-link "${cmp[@]}" -c "$src" -o "$obj"
   fi
   objs+=("$obj")
 done

@@ -261,7 +261,9 @@ void PixelRGBA(const unsigned char* g, size_t i, const Cabecalho& c, Trecho pale
 }
 
 /* The map's own block graphics as one picture, frames row by row in a near-square grid (so a
- * texture stays small): frame f shows the graphic that block structure f of "BKDT" points to.
+ * texture stays small): frame f shows the graphic that block structure f + 1 of "BKDT" points
+ * to, so that block n, drawn as frame n - 1, looks as the editor shows it (its structure 0 is
+ * the empty block, which cell value 0 stands for here).
  * Null when the file lacks them, their depth is unknown or the picture would be too large. */
 SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estruturas,
                            Trecho graficos, Trecho paleta, int* blocos)
@@ -273,8 +275,8 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
     size_t pixels = size_t(m->larguraBloco) * size_t(m->alturaBloco);
     size_t tamanhoGrafico = pixels * bpp;
     size_t nGraficos = graficos.tamanho / tamanhoGrafico;
-    long nBlocos = long(estruturas.tamanho / size_t(c.estrutura));
-    if (nGraficos == 0 || nBlocos == 0 || double(nBlocos) * double(pixels) > MAX_PIXELS_GRAFICOS)
+    long nBlocos = long(estruturas.tamanho / size_t(c.estrutura)) - 1;
+    if (nGraficos == 0 || nBlocos <= 0 || double(nBlocos) * double(pixels) > MAX_PIXELS_GRAFICOS)
         return nullptr;
     long colunas = long(std::ceil(std::sqrt(double(nBlocos))));
     long linhas = (nBlocos + colunas - 1) / colunas;
@@ -289,7 +291,8 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
     }
     memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
     for (long f = 0; f < nBlocos; ++f) {
-        long long v = Sint32(Le32(estruturas.dados + size_t(f) * size_t(c.estrutura), c.le));
+        long long v =
+            Sint32(Le32(estruturas.dados + size_t(f + 1) * size_t(c.estrutura), c.le));
         long long g = c.tipo == 0 ? v / static_cast<long long>(tamanhoGrafico) : v;
         if (v < 0 || g < 0 || g >= static_cast<long long>(nGraficos))
             continue;

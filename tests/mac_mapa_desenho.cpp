@@ -134,8 +134,10 @@ TEST_F(MapaDesenho, AnimatedCellsShowTheCurrentFrameAndBadReferencesNothing)
     }
 }
 
-TEST_F(MapaDesenho, OwnGraphicsOfPlataformaMatchItsPicture)
+TEST_F(MapaDesenho, OwnGraphicsShowEachBlockAsTheEditorDoes)
 {
+    // plataforma.png holds the editor's blocks 0 ... 15 in order. Drawn from the file's own
+    // graphics, cell value n must look exactly like tile n of that picture.
     const std::string dir = PastaTestdata() + "/fmp/";
     struct stat st;
     if (stat(dir.c_str(), &st) != 0)
@@ -143,22 +145,22 @@ TEST_F(MapaDesenho, OwnGraphicsOfPlataformaMatchItsPicture)
     for (const Backend& b : BACKENDS) {
         ASSERT_TRUE(IniciaEmSilencio(b.desenho)) << b.nome;
         ASSERT_TRUE(T2D2M_Inicia());
-        unsigned comPng = T2D2M_CarregaMapa((dir + "plataforma.FMP").c_str(),
-                                            (dir + "plataforma.png").c_str());
-        std::string copia = pasta / "plataforma.FMP";
-        ASSERT_TRUE(GravaBytes(copia, LeBytes(dir + "plataforma.FMP")));
-        unsigned proprio = T2D2M_CarregaMapa(copia.c_str(), nullptr);
-        ASSERT_NE(comPng, 0u) << b.nome;
-        ASSERT_NE(proprio, 0u) << b.nome;
-        std::vector<std::vector<Uint8>> telas;
-        for (unsigned id : {comPng, proprio}) {
-            T2D2_LimpaTela();
-            T2D2M_PosicionaMapa(id, 700, 0);
-            T2D2M_DivisorCamada(id, 0, 1);
-            T2D2M_DesenhaCamada(id, 0, 0, 0, 1024, 480);
-            telas.push_back(LeQuadro());
-        }
-        EXPECT_TRUE(telas[0] == telas[1]) << b.nome << ": the picture and the file's graphics differ";
+        unsigned id = T2D2M_CarregaMapa((dir + "plataforma.FMP").c_str(), nullptr);
+        unsigned png = T2D2_CarregaSpriteSet((dir + "plataforma.png").c_str(), 32, 32);
+        ASSERT_NE(id, 0u) << b.nome;
+        ASSERT_NE(png, 0u) << b.nome;
+        const int vistaX = 700;
+        T2D2_LimpaTela();
+        T2D2M_PosicionaMapa(id, vistaX, 0);
+        T2D2M_DivisorCamada(id, 0, 1);
+        T2D2M_DesenhaCamada(id, 0, 0, 0, 1024, 480);
+        std::vector<Uint8> doArquivo = LeQuadro();
+        T2D2_LimpaTela();
+        const T2D2M_Mapa& m = mapas[id - 1];
+        for (int r = 0; r < 15; ++r)
+            for (int c = vistaX / 32; c <= (vistaX + 1024) / 32 && c < 100; ++c)
+                T2D2_DesenhaSprite(png, unsigned(m.camadas[0][r * 100 + c]), c * 32 - vistaX, r * 32);
+        EXPECT_TRUE(doArquivo == LeQuadro()) << b.nome << ": the file's graphics differ from the picture";
         TearDown();
     }
 }
