@@ -59,6 +59,13 @@ bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+#ifdef T2D2_MACOS_BUILD
+/* Loads a sprite set from a picture already in memory (32-bit, bytes R, G, B, A) under the name
+ * apelido, through the bound back-end; the picture is always taken over (freed when the name
+ * was already loaded or the load fails). */
+unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
+                                         int altura);
+#endif
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
