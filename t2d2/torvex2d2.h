@@ -84,4 +84,8 @@ bool T2D2_DimensoesTela(int* largura, int* altura);
 #include "t2d2_mapa.h"
 #endif
 
+#ifdef T2D2_MACOS_BUILD
+#include "t2d2_ator.h"
+#endif
+
 #endif
