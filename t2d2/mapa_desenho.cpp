@@ -41,47 +41,42 @@ void T2D2M_DesenhaCamada(unsigned id, unsigned camada, int x, int y, int largura
     }
 }
 
-/* One step of an animation whose counter ran out, by its kind. */
+/* One step of an animation whose counter ran out, by its kind. Worked in 64 bits so that any
+ * indices a file holds step without overflowing; the drawing checks them against the table. */
 static void Avanca(T2D2M_Animacao* a)
 {
+    long long atual = a->atual, inicio = a->inicio, fim = a->fim;
     switch (a->tipo) {
     case 1:
-        if (++a->atual >= a->fim)
-            a->atual = a->inicio;
+        if (++atual >= fim)
+            atual = inicio;
         break;
     case 2:
-        if (--a->atual < a->inicio)
-            a->atual = a->fim - 1;
+        if (--atual < inicio)
+            atual = fim - 1;
         break;
     case 3:
-        if (!a->sentido && ++a->atual >= a->fim - 1)
+        if (!a->sentido && ++atual >= fim - 1)
             a->sentido = 1;
         break;
     case 5:
-        if (!a->sentido) {
-            if (--a->atual < a->inicio) {
-                a->atual = a->inicio + 1;
-                a->sentido = 1;
-            }
-        } else if (++a->atual >= a->fim) {
-            a->atual = a->fim - 2;
-            a->sentido = 0;
+    case 6: {
+        /* Kind 5 starts moving back, kind 6 forward; sentido flips the direction. */
+        bool paraTras = (a->tipo == 5) != (a->sentido != 0);
+        if (paraTras && --atual < inicio) {
+            atual = inicio + 1;
+            a->sentido = !a->sentido;
+        } else if (!paraTras && ++atual >= fim) {
+            atual = fim - 2;
+            a->sentido = !a->sentido;
         }
-        break;
-    case 6:
-        if (!a->sentido) {
-            if (++a->atual >= a->fim) {
-                a->atual = a->fim - 2;
-                a->sentido = 1;
-            }
-        } else if (--a->atual < a->inicio) {
-            a->atual = a->inicio + 1;
-            a->sentido = 0;
-        }
-        break;
-    default:
         break;
     }
+    default:
+        return;
+    }
+    a->atual = Sint32(atual < -0x7FFFFFFFLL ? -0x7FFFFFFFLL : atual > 0x7FFFFFFFLL ? 0x7FFFFFFFLL
+                                                                                 : atual);
 }
 
 void T2D2M_AnimaMapa(unsigned id)
