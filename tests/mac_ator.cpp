@@ -99,7 +99,10 @@ bool GravaMapa(const std::string& caminho, const std::vector<std::string>& linha
 {
     const int w = int(linhas[0].size()), h = int(linhas.size());
     std::string mphd(40, '\0');
+    mphd[0] = 1;  // version 1.0, map type 1: cells are block numbers
     mphd[2] = 1;  // little-endian values
+    mphd[3] = 1;
+    mphd[16] = 32, mphd[18] = 32;
     mphd[4] = char(w & 0xFF), mphd[5] = char(w >> 8);
     mphd[6] = char(h & 0xFF), mphd[7] = char(h >> 8);
     mphd[12] = 16, mphd[14] = 16;
