@@ -113,9 +113,10 @@ bool ExecutaCena(const std::string& dados, const std::string& temporaria, long q
     T2D2M_DefineGravidade(mapa, 900, 600);
     T2D2M_DivisorCamada(mapa, 0, 1);  // the picture layer scrolls with the view
 
-    // The player starts in the air over a row of crates, the patrol on the ground to its right.
+    // The player starts in the air over a row of crates, the patrol on the ground to its right,
+    // heading for the hill.
     std::unique_ptr<T2D2A_Ator> jogador(T2D2A_CriaAtor(JOGADOR, 14 * 32 + 16, 200, 0));
-    std::unique_ptr<T2D2A_Ator> patrulha(T2D2A_CriaAtor(PATRULHA, 16 * 32, 400, 180));
+    std::unique_ptr<T2D2A_Ator> patrulha(T2D2A_CriaAtor(PATRULHA, 16 * 32 + 16, 400, 0));
     jogador->estado = patrulha->estado = 3;
     patrulha->velocidade = 1;
     e->xInicial = jogador->x;
