@@ -16,7 +16,11 @@ set(TORVEX2D2_MACOS_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/mapa.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/mapa_leitura.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/mapa_desenho.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp)
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/joystick.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_sdl.cpp)
 set(TORVEXAUDIO2_SOURCES ${CMAKE_SOURCE_DIR}/ta2/torvexaudio2.cpp)
 list(APPEND TORVEX2D2_MACOS_SOURCES ${CMAKE_SOURCE_DIR}/t2d2/ator.cpp)
 
