@@ -1,9 +1,9 @@
-// A small platform scene with the actor module on plataforma.FMP: the player walks with the
-// arrow keys and jumps with Up or Space, falls under the map's gravity and lands on bricks,
-// crates and hill slopes; a patrol walks to and fro and bumps into the player; the view follows
-// the player. Esc or closing the window ends it. Arguments: the folder holding plataforma.FMP
-// and plataforma.png (default: the conformance data beside the source tree), and a number of
-// frames to run (default: until Esc).
+// A platform scene with the actor module on plataforma.FMP: the player walks with the arrows
+// or the first joystick's hat, jumps with Up, Space or its first button, falls under the map's
+// gravity and lands on bricks, crates and hill slopes; a patrol walks to and fro and bumps into
+// the player; the view follows the player. Esc or closing the window ends it. Arguments: the
+// folder of plataforma.FMP and plataforma.png (default: the conformance data beside the source
+// tree) and a number of frames (default: until Esc).
 #include "t2d2/torvex2d2.h"
 #include "examples/plataforma_marcas.h"
 
@@ -83,14 +83,18 @@ static bool RegistraTipos(const std::string& pasta)
 static void Controla(T2D2A_Ator* jogador, bool noChao, EstadoCena* e)
 {
     T2D2_Botao* t = T2D2_PegaTeclas();
-    const bool esquerda = t[T2D2_ESQUERDA].ativo, direita = t[T2D2_DIREITA].ativo;
+    T2D2_Joystick* j = T2D2_PegaJoystick(0);
+    T2D2_Botao* hat = j->direcionais[0];  // all clear while no joystick is open
+    const bool esquerda = t[T2D2_ESQUERDA].ativo || hat[T2D2_DIRECIONAL_ESQUERDA].ativo;
+    const bool direita = t[T2D2_DIREITA].ativo || hat[T2D2_DIRECIONAL_DIREITA].ativo;
     jogador->velocidade = (esquerda != direita) ? 2.5 : 0;
     if (esquerda != direita)
         jogador->direcao = direita ? 0 : 180;
     const int animacao = jogador->velocidade > 0 ? 1 : 0;
     if (jogador->animacao != animacao)
         T2D2A_MudaAnimacao(jogador, animacao);
-    if (noChao && (t[T2D2_CIMA].pressionado || t[T2D2_ESPACO].pressionado)) {
+    if (noChao && (t[T2D2_CIMA].pressionado || t[T2D2_ESPACO].pressionado ||
+                   j->botoes[0].pressionado)) {
         T2D2A_Pula(jogador, 420);
         ++e->pulos;
     }
@@ -169,6 +173,8 @@ int main(int argc, char** argv)
         return 1;
     if (!T2D2_Inicia(LARGURA_TELA, ALTURA_TELA, T2D2_JANELA, T2D2_DESENHO_OPENGL, "Atores"))
         return 1;
+    if (SDL_NumJoysticks() > 0)
+        T2D2_LigaJoystick(0);
     T2D2M_Inicia();
     T2D2A_Inicia();
     EstadoCena e;
@@ -183,7 +189,7 @@ int main(int argc, char** argv)
         std::printf("Could not set up the scene from %s\n", dados.c_str());
         return 1;
     }
-    std::printf("%ld frames, player from x %.0f to %.0f, y %.0f, landed %d, %d collisions\n",
+    std::printf("\n%ld frames, player from x %.0f to %.0f, y %.0f, landed %d, %d collisions\n",
                 e.quadros, e.xInicial, e.x, e.y, int(e.pousou), e.colisoes);
     return 0;
 }
