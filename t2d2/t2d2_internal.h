@@ -43,6 +43,25 @@ struct T2D2_Relogio {
     void (*dorme)(Uint32 ms);
 };
 extern T2D2_Relogio t2d2_relogio;
+#ifdef T2D2_MACOS_BUILD
+/* ---- Joysticks (joystick.cpp), driven by T2D2_Entrada ----------------------------------- */
+
+/* Clears the one-frame flags of the buttons of every joystick entry. */
+void t2d2_LimpaBotoesJoysticks();
+/* Applies a joystick button or hat event to its open entry; anything else is ignored. */
+void t2d2_TrataEventoJoystick(const SDL_Event& e);
+#endif
+
+#ifdef T2D2_MACOS_BUILD
+/* ---- Drawing primitives (primitivas_gl.cpp, primitivas_sdl.cpp) ------------------------- */
+
+/* Bind the nine primitive operations to the OpenGL set (point size 1) or the software set. */
+void t2d2p_VinculaGL();
+void t2d2p_VinculaSDL();
+/* Seam for tests: when set, the OpenGL set also reports every vertex it sends, with the mode of
+ * its glBegin. */
+extern void (*t2d2p_GravaVertice)(GLenum modo, double x, double y);
+#endif
 
 /* ---- Shared sprite-set loading steps (sprites.cpp) --------------------------------------- */
 
