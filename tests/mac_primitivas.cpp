@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -222,8 +224,8 @@ Mapa MapaDaTela()
     Mapa m(LARGURA * ALTURA, 0);
     SDL_LockSurface(screen);
     for (int y = 0; y < ALTURA; ++y) {
-        const Uint32* linha =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        const Uint8* bytes = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+        const Uint32* linha = reinterpret_cast<const Uint32*>(bytes);
         for (int x = 0; x < LARGURA; ++x)
             m[y * LARGURA + x] = linha[x] != 0;
     }
@@ -340,8 +342,8 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
         Pontos esperado;
     };
     const Caso casos[] = {
-        {"line across the whole int range", [] { T2D2P_Linha(INT_MIN, 5, INT_MAX, 5, 255, 255, 255); },
-         linhaToda(5)},
+        {"line across the whole int range",
+         [] { T2D2P_Linha(INT_MIN, 5, INT_MAX, 5, 255, 255, 255); }, linhaToda(5)},
         {"diagonal from corner to corner of the int plane",
          [] { T2D2P_Linha(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); }, diagonal},
         {"line between far points that misses the surface",
@@ -353,8 +355,8 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
                  p.insert(q);
              return p;
          }()},
-        {"rectangle around the int plane", [] { T2D2P_Retangulo(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); },
-         {}},
+        {"rectangle around the int plane",
+         [] { T2D2P_Retangulo(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); }, {}},
         {"filled rectangle over the int plane",
          [] { T2D2P_RetanguloPreenchido(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); },
          tudo},
@@ -366,8 +368,8 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
          [] { T2D2P_Circulo(INT_MAX, INT_MAX, 1000, 255, 255, 255); }, {}},
         {"filled circle of the largest radius",
          [] { T2D2P_CirculoPreenchido(100, 75, INT_MAX, 255, 255, 255); }, {}},
-        {"ellipse of the largest radii", [] { T2D2P_Elipse(INT_MIN, 75, INT_MAX, INT_MAX, 255, 255, 255); },
-         {}},
+        {"ellipse of the largest radii",
+         [] { T2D2P_Elipse(INT_MIN, 75, INT_MAX, INT_MAX, 255, 255, 255); }, {}},
         {"filled ellipse centred at the int limit",
          [] { T2D2P_ElipsePreenchida(INT_MIN, INT_MIN, 50, 50, 255, 255, 255); }, {}},
     };
@@ -694,6 +696,24 @@ TEST(Primitivas, BindingFollowsTheBackEndTheLibraryRan)
     EXPECT_EQ(T2D2P_Circulo, opengl);
     t2d2test::Encerra();
     s.Termina();
+}
+
+TEST(PrimitivasExemplo, RunsAFewFramesInEachBackEnd)
+{
+    // The example opens its own window on this program's display.
+    FILE* p = popen(EXEMPLO_PRIMITIVAS " 5", "r");
+    ASSERT_NE(p, nullptr);
+    std::string saida;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        saida.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << saida;
+    for (const char* linha : {"Foram econtrados ",
+                              "\nPrimitivas (OpenGL): 5 frames, ball at (320, 240)\n",
+                              "\nPrimitivas (software): 5 frames, ball at (320, 240)\n"})
+        EXPECT_NE(saida.find(linha), std::string::npos) << linha << "\n" << saida;
 }
 
 }  // namespace
