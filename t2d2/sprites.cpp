@@ -108,6 +108,11 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     return s;
 }
 
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo)
+{
+    return DecodificaArquivo(arquivo);
+}
+
 unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
 {
     *novo = false;
@@ -140,7 +145,7 @@ unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
         return 0;
 
     memcpy(s->apelido, arquivo, tamanho + 1);
-    s->imagem = DecodificaArquivo(arquivo);
+    s->imagem = t2d2_DecodificaAntecipado(arquivo);
     if (!s->imagem) {
         printf(MSG_FALHA_CARGA, arquivo, SDL_GetError());
         s->apelido[0] = '\0';

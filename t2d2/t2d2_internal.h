@@ -51,6 +51,17 @@ bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+/* Decodes a picture file as a load does; null (SDL's error set) when it cannot be read. Safe
+ * on any thread: it touches nothing but the file and the surfaces it makes. */
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);
+
+/* ---- Decoding ahead (antecipa.cpp) -------------------------------------------------------- */
+
+/* The decoded picture of arquivo: the one decoded ahead when it was asked for (waiting for it,
+ * or decoding it here when the worker has not begun it), else decoded now. */
+SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo);
+/* Stops the worker and frees the pictures decoded ahead and never loaded. */
+void t2d2_EncerraAntecipacao();
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
