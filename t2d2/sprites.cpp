@@ -96,7 +96,9 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     if (!rw)
         return nullptr;
     bool jpeg = IMG_isJPG(rw) != 0, png = IMG_isPNG(rw) != 0;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_RWclose(rw);
+    /* By name, so that formats known only by their extension (TGA) load too. */
+    SDL_Surface* s = IMG_Load(arquivo);
     if (s && jpeg)
         CmykParaRgb(s);
     if (s && png && s->format->BytesPerPixel == 2)
