@@ -23,7 +23,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +46,19 @@ double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double CPU(const rusage& r)
+{
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+double CPUDaThread()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 // Every picture of rsrc/, sorted by name.
 std::vector<std::string> Figuras()
 {
@@ -61,15 +76,17 @@ std::vector<std::string> Figuras()
 }
 
 // The floor: the pictures decoded one after another; seconds, or -1 when one fails.
-double Piso(const std::vector<std::string>& figuras)
+double Piso(const std::vector<std::string>& figuras, double* cpu)
 {
     auto t0 = Relogio::now();
+    double c0 = CPUDaThread();
     for (const std::string& f : figuras) {
         SDL_Surface* s = IMG_Load(f.c_str());
         if (!s)
             return -1;
         SDL_FreeSurface(s);
     }
+    *cpu = CPUDaThread() - c0;
     return Segundos(t0);
 }
 
@@ -123,8 +140,9 @@ bool Mostra(Display* d, const Alvo& a)
 }
 
 // Spawns the game and returns the seconds until the language menu shows (-1: not within a
-// minute). The game is killed once it has been seen.
-double RodaJogo(Display* d, const Alvo& alvo, const char* programa)
+// minute); *cpu gets the processor time the game used, all its threads, until it was killed
+// once the menu had been seen.
+double RodaJogo(Display* d, const Alvo& alvo, const char* programa, double* cpu)
 {
     auto t0 = Relogio::now();
     pid_t pid = fork();
@@ -147,7 +165,9 @@ double RodaJogo(Display* d, const Alvo& alvo, const char* programa)
         usleep(1000);
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage uso{};
+    wait4(pid, nullptr, 0, &uso);
+    *cpu = CPU(uso);
     // The screen keeps the last frame: wait until it is black again before the next round.
     XSync(d, False);
     return t;
@@ -172,7 +192,8 @@ unsigned Carrega(const char* a, int l, int h)
 {
     auto t0 = Relogio::now();
     unsigned id = carrega_(a, l, h);
-    g.cargas += Segundos(t0);
+    if (g.menu < 0)
+        g.cargas += Segundos(t0);
     ++g.nCargas;
     return id;
 }
@@ -181,7 +202,8 @@ bool Desenha(unsigned id, unsigned i, int x, int y)
 {
     auto t0 = Relogio::now();
     bool r = desenha_(id, i, x, y);
-    g.desenhos += Segundos(t0);
+    if (g.menu < 0)
+        g.desenhos += Segundos(t0);
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
     if (s && s->imagem && std::string(s->apelido) == "./rsrc/menu_idiomas.jpg")
         g.visto = true;
@@ -192,8 +214,10 @@ void Sincroniza(Uint8 fps)
 {
     auto t0 = Relogio::now();
     sincroniza_(fps);
+    if (g.menu >= 0)
+        return;
     g.quadros += Segundos(t0);
-    if (g.visto && g.menu < 0) {
+    if (g.visto) {
         g.menu = Segundos(g.chamada);
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -269,23 +293,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> jogo, piso;
+    std::vector<double> jogo, piso, cpuJogo, cpuPiso;
     for (int r = 0; r < rodadas; ++r) {
-        double j = RodaJogo(d, alvo, programa), p = Piso(figuras);
+        double cj = 0, cp = 0;
+        double j = RodaJogo(d, alvo, programa, &cj), p = Piso(figuras, &cp);
         if (j < 0 || p < 0) {
             fprintf(stderr, "round %d: the game did not show its language menu\n", r + 1);
             return 1;
         }
         jogo.push_back(j);
         piso.push_back(p);
-        printf("round %d: game to the language menu %.0f ms, floor (%zu pictures, IMG_Load) %.0f ms\n",
-               r + 1, j * 1000, figuras.size(), p * 1000);
+        cpuJogo.push_back(cj);
+        cpuPiso.push_back(cp);
+        printf("round %d: game to the language menu %.0f ms (processor %.0f ms), floor %.0f ms "
+               "(processor %.0f ms)\n",
+               r + 1, j * 1000, cj * 1000, p * 1000, cp * 1000);
     }
     XCloseDisplay(d);
-    printf("start-up, process start to the language menu shown: median %.0f ms\n", Mediana(jogo) * 1000);
-    printf("floor, %zu pictures decoded one after another:      median %.0f ms\n", figuras.size(),
-           Mediana(piso) * 1000);
-    printf("start-up / floor: %.2f\n", Mediana(jogo) / Mediana(piso));
+    printf("start-up, process start to the language menu shown: median %5.0f ms (processor %.0f ms)\n",
+           Mediana(jogo) * 1000, Mediana(cpuJogo) * 1000);
+    printf("floor, %zu pictures decoded one after another:      median %5.0f ms (processor %.0f ms)\n",
+           figuras.size(), Mediana(piso) * 1000, Mediana(cpuPiso) * 1000);
+    printf("start-up / floor: %.2f (processor time: %.2f)\n", Mediana(jogo) / Mediana(piso),
+           Mediana(cpuJogo) / Mediana(cpuPiso));
 
     // The steps, from one run inside this process.
     T2D2_DefineSincronizaUsuario(&Gancho);
@@ -299,13 +329,19 @@ int main(int argc, char** argv)
         return 1;
     }
     double total = g.ateMain + g.menu;
+    const t2d2_TemposCarga& t = t2d2_temposCarga;
     double resto = g.menu - g.primeiroQuadro - g.cargas - g.desenhos - g.quadros;
     printf("\nsteps of one in-process run (%d sprite loads after the loading picture):\n", g.nCargas);
     Linha("process start to main (this program's own start)", g.ateMain, total);
     Linha("library and audio start, loading picture's first frame", g.primeiroQuadro, total);
     Linha("sprite-set loads", g.cargas, total);
+    Linha("  decoding their own pictures", t.decodificando, total);
+    Linha("  taking pictures decoded ahead (waits included)", t.esperando, total);
+    Linha("    of which decoding later pictures meanwhile", t.adiantando, total);
+    Linha("  building (texture surface, magenta, bitmasks)",
+          g.cargas - t.decodificando - t.esperando, total);
     Linha("sounds and the rest between the frames", resto, total);
-    Linha("draws (first draws create the textures)", g.desenhos, total);
+    Linha("draws (the first draw of a set uploads its texture)", g.desenhos, total);
     Linha("frames presented (pacing, swap, input)", g.quadros, total);
     Linha("total", total, total);
     return status;

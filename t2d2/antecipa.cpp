@@ -13,6 +13,7 @@
 
 #include <SDL/SDL_image.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <list>
@@ -90,7 +91,15 @@ std::list<Pedido>::iterator Procura(const char* arquivo)
     return pedidos.end();
 }
 
+/* Seconds since t0, added to *total. */
+void Soma(std::chrono::steady_clock::time_point t0, double* total)
+{
+    *total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 }  // namespace
+
+t2d2_TemposCarga t2d2_temposCarga;
 
 bool T2D2_AntecipaSpriteSet(const char* arquivo)
 {
@@ -113,28 +122,30 @@ bool T2D2_AntecipaSpriteSet(const char* arquivo)
 
 SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo)
 {
+    const auto t0 = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> l(trava);
     auto it = Procura(arquivo);
-    if (it == pedidos.end()) {
+    if (it == pedidos.end() || it->estado == ESPERA) {
+        if (it != pedidos.end()) {
+            pedidos.erase(it);
+            mudou.notify_all();
+        }
         l.unlock();
-        return t2d2_DecodificaArquivo(arquivo);
-    }
-    if (it->estado == ESPERA) {
-        pedidos.erase(it);
-        mudou.notify_all();
-        l.unlock();
-        return t2d2_DecodificaArquivo(arquivo);
+        SDL_Surface* s = t2d2_DecodificaArquivo(arquivo);
+        Soma(t0, &t2d2_temposCarga.decodificando);
+        return s;
     }
     while (it->estado != PRONTO) {
         /* The worker decodes this one: decode the next waiting picture meanwhile. */
         Pedido* outro = PrimeiroEmEspera();
         if (outro) {
+            const auto t1 = std::chrono::steady_clock::now();
             outro->estado = DECODIFICANDO;
             Decodifica(l, outro);
+            Soma(t1, &t2d2_temposCarga.adiantando);
         } else {
             mudou.wait(l);
         }
-        it = Procura(arquivo);
     }
     SDL_Surface* s = it->imagem;
     pedidos.erase(it);
@@ -142,7 +153,10 @@ SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo)
     l.unlock();
     /* SDL keeps its error text per thread: a failed decode is repeated here, so that the load's
      * message carries this thread's text, as without the worker. */
-    return s ? s : t2d2_DecodificaArquivo(arquivo);
+    if (!s)
+        s = t2d2_DecodificaArquivo(arquivo);
+    Soma(t0, &t2d2_temposCarga.esperando);
+    return s;
 }
 
 void t2d2_EncerraAntecipacao()

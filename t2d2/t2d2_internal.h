@@ -70,6 +70,13 @@ SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);
 SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo);
 /* Stops the worker and frees the pictures decoded ahead and never loaded. */
 void t2d2_EncerraAntecipacao();
+/* Where the loads' decoding time went on the loading thread, in seconds, for the start-up
+ * benchmark: decoding its own pictures, decoding later ones while the worker had its picture
+ * (counted again in esperando), and taking pictures from the worker (waits included). */
+struct t2d2_TemposCarga {
+    double decodificando, adiantando, esperando;
+};
+extern t2d2_TemposCarga t2d2_temposCarga;
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
