@@ -85,6 +85,24 @@ void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
 unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
                                          int altura);
 #endif
+/* Decodes a picture file as a load does; null (SDL's error set) when it cannot be read. Safe
+ * on any thread: it touches nothing but the file and the surfaces it makes. */
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);
+
+/* ---- Decoding ahead (antecipa.cpp) -------------------------------------------------------- */
+
+/* The decoded picture of arquivo: the one decoded ahead when it was asked for (waiting for it,
+ * or decoding it here when the worker has not begun it), else decoded now. */
+SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo);
+/* Stops the worker and frees the pictures decoded ahead and never loaded. */
+void t2d2_EncerraAntecipacao();
+/* Where the loads' decoding time went on the loading thread, in seconds, for the start-up
+ * benchmark: decoding its own pictures, decoding later ones while the worker had its picture
+ * (counted again in esperando), and taking pictures from the worker (waits included). */
+struct t2d2_TemposCarga {
+    double decodificando, adiantando, esperando;
+};
+extern t2d2_TemposCarga t2d2_temposCarga;
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
