@@ -8,6 +8,7 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core libvorbis-dev libogg-dev libpng-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  dpkg-dev desktop-file-utils
 )
 
 missing=()
