@@ -403,13 +403,12 @@ int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
     const Uint32* pb = b->mask + yb * size_t(b->ldwords) + xb / 32;
     if (largura > 64)
         return SobrepoeLargo(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    /* At most one of the two starts inside a word: the other overlap starts at column 0. */
     if (xa % 32 != 0)
-        return xb % 32 != 0
-                   ? SobrepoeEstreito<true, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura)
-                   : SobrepoeEstreito<true, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
-    return xb % 32 != 0
-               ? SobrepoeEstreito<false, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura)
-               : SobrepoeEstreito<false, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+        return SobrepoeEstreito<true, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    if (xb % 32 != 0)
+        return SobrepoeEstreito<false, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    return SobrepoeEstreito<false, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
 }
 
 /* The box test on 64-bit coordinates, so that far-apart boxes cannot wrap around into a hit. */
