@@ -336,6 +336,43 @@ TEST_F(Atores, CreationStartValues)
         EXPECT_EQ(t, 0);
 }
 
+bool funcaoChamada(T2D2A_Ator* ator, int parametro)
+{
+    ator->naoUsados1[0] = parametro;
+    return parametro > 0;
+}
+
+TEST_F(Atores, FunctionStateAndAnimationChanges)
+{
+    T2D2A_Animacao a = Animacao({0});
+    ASSERT_TRUE(T2D2A_CarregaAtor(3, (pasta / "quadrado.png").c_str(), 16, 16, 0, 0, 16, 16, &a,
+                                  false, nullptr, 0, funcaoChamada, 1));
+    Quadrado(1);
+    std::unique_ptr<T2D2A_Ator> comFuncao(T2D2A_CriaAtor(3, 0, 0, 0));
+    EXPECT_TRUE(T2D2A_ChamaFuncao(comFuncao.get(), 7));
+    EXPECT_EQ(comFuncao->naoUsados1[0], 7);
+    EXPECT_FALSE(T2D2A_ChamaFuncao(comFuncao.get(), -1));
+    EXPECT_FALSE(T2D2A_ChamaFuncao(Ator(0, 0), 7)) << "type without a function";
+    EXPECT_FALSE(T2D2A_ChamaFuncao(nullptr, 7));
+    T2D2A_RemoveAtor(3);
+    EXPECT_FALSE(T2D2A_ChamaFuncao(comFuncao.get(), 7)) << "removed type";
+
+    T2D2A_Ator* ator = Ator(0, 0);
+    ator->contadorEstado = 9;
+    T2D2A_MudaEstado(ator, 5);
+    EXPECT_TRUE(ator->estado == 5 && ator->contadorEstado == 0);
+    ator->quadro = 2;
+    ator->contadorQuadro = 1;
+    T2D2A_MudaAnimacao(ator, 4);
+    EXPECT_TRUE(ator->animacao == 4 && ator->quadro == 0 && ator->contadorQuadro == 0);
+    ator->contadorQueda = 12;
+    T2D2A_Pula(ator, 250);
+    EXPECT_TRUE(ator->velocidadeVertical == 250 && ator->contadorQueda == 0);
+    T2D2A_MudaEstado(nullptr, 1);
+    T2D2A_MudaAnimacao(nullptr, 1);
+    T2D2A_Pula(nullptr, 1);
+}
+
 TEST_F(Atores, EachQueueKindDropsThe33rdEventAndReturns32InOrder)
 {
     Quadrado(1);
@@ -634,16 +671,20 @@ TEST_F(Atores, LeavingAndReenteringTheMapAndTheView)
         double x, y;
         int direcao;
         Ev saida;
+        bool colideMapa;
     };
-    // The frame (-8 ... 8 around x) leaves once its left edge is past 320.
+    // The frame (-8 ... 8 around x) leaves once its left edge is past 320. Leaving by the
+    // bottom goes through the floor, so that actor ignores the map's walls.
     const Caso casos[] = {
-        {"right", 320, 40, 0, {12, 11}},
-        {"left", 0, 40, 180, {12, 10}},
-        {"top", 40, 0, 90, {12, 9}},
+        {"right", 320, 40, 0, {12, 11}, true},
+        {"left", 0, 40, 180, {12, 10}, true},
+        {"top", 40, 0, 90, {12, 9}, true},
+        {"bottom", 40, 192, 270, {12, 8}, false},
     };
     for (const Caso& c : casos) {
         T2D2A_Ator* a = Ator(c.x, c.y);
         a->usaGravidade = false;
+        a->colideMapa = c.colideMapa;
         a->velocidade = 4;
         a->direcao = c.direcao;
         int saiu = 0, voltou = 0;
