@@ -37,7 +37,8 @@ int t2d2m_BlocoDaCelula(const T2D2M_Mapa* m, int valor)
     if (valor >= 0)
         return valor;
     int k = -valor;
-    if (k >= T2D2M_MAX_ANIMACOES)
+    /* Records past the end of the list are end records (the reader leaves them so). */
+    if (k >= T2D2M_MAX_ANIMACOES || m->animacoes[k].tipo == -1)
         return 0;
     Sint32 atual = m->animacoes[k].atual;
     return atual >= 0 && atual < T2D2M_MAX_QUADROS ? m->quadros[atual] : 0;

@@ -165,6 +165,16 @@ bool LeCamada(Trecho t, const Cabecalho& c, T2D2M_Mapa* m, int camada)
     return true;
 }
 
+/* Empties the animations: every record an end record, so that a reference to an animation
+ * the file does not hold shows nothing. */
+void SemAnimacoes(T2D2M_Mapa* m)
+{
+    memset(m->animacoes, 0, sizeof m->animacoes);
+    memset(m->quadros, 0, sizeof m->quadros);
+    for (T2D2M_Animacao& a : m->animacoes)
+        a.tipo = -1;
+}
+
 /* A type-0 record field, a negative byte offset from the chunk's end, as a frame-list index. */
 Sint32 IndiceDeDeslocamento(Uint32 v, size_t tamanho)
 {
@@ -177,9 +187,7 @@ Sint32 IndiceDeDeslocamento(Uint32 v, size_t tamanho)
  * (at most 2048 values). An earlier "ANDT" is replaced. */
 void LeAnimacoes(Trecho t, const Cabecalho& c, T2D2M_Mapa* m)
 {
-    memset(m->animacoes, 0, sizeof m->animacoes);
-    memset(m->quadros, 0, sizeof m->quadros);
-    m->animacoes[1].tipo = -1;
+    SemAnimacoes(m);
     size_t registros = 0;
     for (int k = 1; k < T2D2M_MAX_ANIMACOES && 16 * size_t(k) <= t.tamanho; ++k) {
         const unsigned char* r = t.dados + t.tamanho - 16 * size_t(k);
@@ -197,8 +205,6 @@ void LeAnimacoes(Trecho t, const Cabecalho& c, T2D2M_Mapa* m)
         if (a->tipo == -1)
             break;
     }
-    if (registros + 1 < size_t(T2D2M_MAX_ANIMACOES) && m->animacoes[registros].tipo != -1)
-        m->animacoes[registros + 1].tipo = -1;
     size_t valores = (t.tamanho - 16 * registros) / 4;
     if (valores > size_t(T2D2M_MAX_QUADROS))
         valores = T2D2M_MAX_QUADROS;
@@ -255,7 +261,9 @@ void PixelRGBA(const unsigned char* g, size_t i, const Cabecalho& c, Trecho pale
 }
 
 /* The map's own block graphics as one picture, frames row by row in a near-square grid (so a
- * texture stays small): frame f shows the graphic that block structure f of "BKDT" points to.
+ * texture stays small): frame f shows the graphic that block structure f + 1 of "BKDT" points
+ * to, so that block n, drawn as frame n - 1, looks as the editor shows it (its structure 0 is
+ * the empty block, which cell value 0 stands for here).
  * Null when the file lacks them, their depth is unknown or the picture would be too large. */
 SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estruturas,
                            Trecho graficos, Trecho paleta, int* blocos)
@@ -267,8 +275,8 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
     size_t pixels = size_t(m->larguraBloco) * size_t(m->alturaBloco);
     size_t tamanhoGrafico = pixels * bpp;
     size_t nGraficos = graficos.tamanho / tamanhoGrafico;
-    long nBlocos = long(estruturas.tamanho / size_t(c.estrutura));
-    if (nGraficos == 0 || nBlocos == 0 || double(nBlocos) * double(pixels) > MAX_PIXELS_GRAFICOS)
+    long nBlocos = long(estruturas.tamanho / size_t(c.estrutura)) - 1;
+    if (nGraficos == 0 || nBlocos <= 0 || double(nBlocos) * double(pixels) > MAX_PIXELS_GRAFICOS)
         return nullptr;
     long colunas = long(std::ceil(std::sqrt(double(nBlocos))));
     long linhas = (nBlocos + colunas - 1) / colunas;
@@ -283,7 +291,8 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
     }
     memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
     for (long f = 0; f < nBlocos; ++f) {
-        long long v = Sint32(Le32(estruturas.dados + size_t(f) * size_t(c.estrutura), c.le));
+        long long v =
+            Sint32(Le32(estruturas.dados + size_t(f + 1) * size_t(c.estrutura), c.le));
         long long g = c.tipo == 0 ? v / static_cast<long long>(tamanhoGrafico) : v;
         if (v < 0 || g < 0 || g >= static_cast<long long>(nGraficos))
             continue;
@@ -319,9 +328,7 @@ bool t2d2m_LeFMP(const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
         return false;
     size_t fim = declarado < tamanho ? declarado : tamanho;
 
-    memset(m->animacoes, 0, sizeof m->animacoes);
-    memset(m->quadros, 0, sizeof m->quadros);
-    m->animacoes[1].tipo = -1;
+    SemAnimacoes(m);
     Cabecalho c = {};
     Trecho estruturas = {nullptr, 0}, imagens = {nullptr, 0}, paleta = {nullptr, 0};
     bool ok = true;

@@ -11,7 +11,7 @@
 
 void (*t2d2p_GravaVertice)(GLenum modo, double x, double y) = nullptr;
 
-/* The angular step of a round shape, in whole degrees: base / radius limited to minimo ... maximo. */
+/* The angular step of a round shape in whole degrees: base / raio, limited to minimo ... maximo. */
 static int passo(int base, int raio, int minimo, int maximo)
 {
     int s = base / raio;

@@ -8,7 +8,10 @@
  */
 #include "t2d2_internal.h"
 
-/* Larger radii would take millions of steps per shape; such shapes are not drawn. */
+#include <cmath>
+
+/* An ellipse is walked point by point: larger radii would take millions of steps per shape,
+ * and such ellipses are not drawn. */
 static const long long RAIO_MAXIMO = 1 << 20;
 
 /* The locked screen surface and the colour being written. Coordinates are long long
@@ -180,40 +183,100 @@ static void retanguloPreenchidoAlfa(int, int, int, int, Uint8, Uint8, Uint8, Uin
 {
 }
 
-/* The midpoint circle: from (0, raio) through the first octant, with the decision value
- * starting at 1 - raio; each step (x, y) is handed to ponto with its eight mirrors implied. */
-template <typename F>
-static void percorreCirculo(long long raio, F ponto)
+/* ---- Midpoint circle, row by row ------------------------------------------------------------
+ *
+ * The midpoint circle (decision value starting at 1 - raio) walks the first octant from
+ * (0, raio) while x <= y, and at each x keeps the y whose midpoint test it passed: the one with
+ * (2y - 1)^2 < 4 (raio^2 - x^2) <= (2y + 1)^2. Its eight mirrors make the outline, and the spans
+ * between them the filled circle. Computing that y, and the x range that shares a given y,
+ * directly lets a circle be drawn over the surface's rows alone: a radius near the int limit
+ * costs no more than a small one. All squares fit in 64 bits unsigned for radii up to INT_MAX. */
+
+typedef unsigned long long u64;
+
+/* The integer square root (floor) of n. */
+static u64 raizInteira(u64 n)
 {
-    long long x = 0, y = raio, d = 1 - raio;
-    while (x <= y) {
-        ponto(x, y);
-        if (d < 0) {
-            d += 2 * x + 3;
-        } else {
-            d += 2 * (x - y) + 5;
-            --y;
+    u64 r = u64(std::sqrt(static_cast<long double>(n)));
+    while ((unsigned __int128)r * r > n)
+        --r;
+    while ((unsigned __int128)(r + 1) * (r + 1) <= n)
+        ++r;
+    return r;
+}
+
+/* The y the algorithm keeps at column x (0 <= x <= raio). */
+static long long circuloY(long long raio, long long x)
+{
+    u64 s = 4 * (u64(raio) * u64(raio) - u64(x) * u64(x));
+    u64 t = raizInteira(s);
+    if (t * t < s)
+        ++t;
+    return (long long)(t / 2);
+}
+
+/* The largest x whose kept y is at least t, or -1 when none is. */
+static long long circuloXAte(long long raio, long long t)
+{
+    if (t <= 0)
+        return raio;
+    u64 k = 4 * u64(raio) * u64(raio), q = u64(2 * t - 1) * u64(2 * t - 1);
+    if (k <= q)
+        return -1;
+    return (long long)raizInteira((k - q - 1) / 4);
+}
+
+/* Hands every surface row of the circle to linha(row, t, [lo, hi] of the octant's x that keep
+ * y == t, or lo > hi, y kept at column t or -1). */
+template <typename F>
+static void percorreCirculo(const Alvo& a, long long cy, long long raio, F linha)
+{
+    /* The last column of the octant: the largest x with x <= y(x). */
+    long long xFim = 0, alto = raio;
+    while (xFim < alto) {
+        long long m = xFim + (alto - xFim + 1) / 2;
+        if (m <= circuloY(raio, m))
+            xFim = m;
+        else
+            alto = m - 1;
+    }
+    const long long yFim = circuloY(raio, xFim);
+    for (int sinal = 1; sinal >= -1; sinal -= 2) {
+        /* The offsets t with row cy + sinal * t on the surface, within 0 ... raio. */
+        long long t0 = sinal > 0 ? -cy : cy - (a.h - 1), t1 = sinal > 0 ? a.h - 1 - cy : cy;
+        if (t0 < 0)
+            t0 = 0;
+        if (t1 > raio)
+            t1 = raio;
+        for (long long t = t0; t <= t1; ++t) {
+            long long lo = 1, hi = 0;
+            if (t >= yFim) {
+                lo = circuloXAte(raio, t + 1) + 1;
+                hi = circuloXAte(raio, t);
+                if (hi > xFim)
+                    hi = xFim;
+            }
+            linha(cy + sinal * t, lo, hi, t <= xFim ? circuloY(raio, t) : -1);
         }
-        ++x;
     }
 }
 
 static void circulo(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
 {
     Alvo a;
-    if (raio < 1 || raio > RAIO_MAXIMO || !abre(&a, r, g, b))
+    if (raio < 1 || !abre(&a, r, g, b))
         return;
-    const long long cx = x, cy = y;
-    if (tocaSuperficie(a, cx, cy, raio, raio))
-        percorreCirculo(raio, [&](long long px, long long py) {
-            pixel(a, cx + px, cy + py);
-            pixel(a, cx - px, cy + py);
-            pixel(a, cx + px, cy - py);
-            pixel(a, cx - px, cy - py);
-            pixel(a, cx + py, cy + px);
-            pixel(a, cx - py, cy + px);
-            pixel(a, cx + py, cy - px);
-            pixel(a, cx - py, cy - px);
+    const long long cx = x;
+    if (tocaSuperficie(a, cx, y, raio, raio))
+        percorreCirculo(a, y, raio, [&](long long linha, long long lo, long long hi, long long l) {
+            if (lo <= hi) {
+                faixa(a, linha, cx + lo, cx + hi);
+                faixa(a, linha, cx - hi, cx - lo);
+            }
+            if (l >= 0) {
+                pixel(a, cx + l, linha);
+                pixel(a, cx - l, linha);
+            }
         });
     fecha(a);
 }
@@ -221,15 +284,16 @@ static void circulo(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
 static void circuloPreenchido(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
 {
     Alvo a;
-    if (raio < 1 || raio > RAIO_MAXIMO || !abre(&a, r, g, b))
+    if (raio < 1 || !abre(&a, r, g, b))
         return;
-    const long long cx = x, cy = y;
-    if (tocaSuperficie(a, cx, cy, raio, raio))
-        percorreCirculo(raio, [&](long long px, long long py) {
-            faixa(a, cy + py, cx - px, cx + px);
-            faixa(a, cy - py, cx - px, cx + px);
-            faixa(a, cy + px, cx - py, cx + py);
-            faixa(a, cy - px, cx - py, cx + py);
+    const long long cx = x;
+    if (tocaSuperficie(a, cx, y, raio, raio))
+        percorreCirculo(a, y, raio, [&](long long linha, long long lo, long long hi, long long l) {
+            long long meia = lo <= hi ? hi : -1;
+            if (l > meia)
+                meia = l;
+            if (meia >= 0)
+                faixa(a, linha, cx - meia, cx + meia);
         });
     fecha(a);
 }

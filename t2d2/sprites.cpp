@@ -96,7 +96,9 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     if (!rw)
         return nullptr;
     bool jpeg = IMG_isJPG(rw) != 0, png = IMG_isPNG(rw) != 0;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_RWclose(rw);
+    /* By name, so that formats known only by their extension (TGA) load too. */
+    SDL_Surface* s = IMG_Load(arquivo);
     if (s && jpeg)
         CmykParaRgb(s);
     if (s && png && s->format->BytesPerPixel == 2)
@@ -106,6 +108,11 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
         s = ConverteRGBA(s);
 #endif
     return s;
+}
+
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo)
+{
+    return DecodificaArquivo(arquivo);
 }
 
 #ifdef T2D2_MACOS_BUILD
@@ -126,7 +133,8 @@ unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* image
 }
 #endif
 
-/* The picture of a fresh load: the one handed over in memory, else the decoded file. */
+/* The picture of a fresh load: the one handed over in memory, else the file's, decoded ahead
+ * when that was asked for. */
 static SDL_Surface* ImagemDaCarga(const char* arquivo)
 {
 #ifdef T2D2_MACOS_BUILD
@@ -136,7 +144,7 @@ static SDL_Surface* ImagemDaCarga(const char* arquivo)
         return s;
     }
 #endif
-    return DecodificaArquivo(arquivo);
+    return t2d2_DecodificaAntecipado(arquivo);
 }
 
 unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)

@@ -67,9 +67,10 @@ struct T2D2M_Mapa {
 bool T2D2M_Inicia();
 /* Removes every map (printing "Apagando os mapas do sistema.") and stops the module. */
 void T2D2M_Encerra();
-/* Loads an FMP map and its block pictures cut into blocks, or shares a map loaded under the same
- * name; 0 on failure or for a name of 2048 bytes or more. A null arquivoBlocos takes the block
- * pictures from the map's own "BGFX" chunk, as the map editor shows them. */
+/* Loads an FMP map and its block pictures cut into blocks (frame n - 1 shows block n), or shares
+ * a map loaded under the same name; 0 on failure or for a name of 2048 bytes or more. A null
+ * arquivoBlocos takes the block pictures from the map's own "BGFX" chunk, each block as the map
+ * editor shows it, its transparent colour made transparent (0 when the file has none). */
 unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos);
 /* Drops one user of a map; the last one frees its layers and block sprite set. */
 void T2D2M_RemoveMapa(unsigned id);

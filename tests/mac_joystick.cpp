@@ -357,6 +357,7 @@ TEST_F(Joystick, AnOpenJoystickSurvivesALibraryRestart)
     SDL_Joystick* aberto = T2D2_PegaJoystick(0)->joystick;
     t2d2test::EncerraEmSilencio();
     EXPECT_EQ(T2D2_PegaJoystick(0)->joystick, aberto);
+    EXPECT_EQ(SDL_JoystickOpened(0), 1) << "SDL still holds it open";
     ASSERT_TRUE(t2d2test::IniciaEmSilencio(T2D2_DESENHO_OPENGL));
 
     t2d2test::CapturaSaida s;

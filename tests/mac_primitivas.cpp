@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -222,8 +224,8 @@ Mapa MapaDaTela()
     Mapa m(LARGURA * ALTURA, 0);
     SDL_LockSurface(screen);
     for (int y = 0; y < ALTURA; ++y) {
-        const Uint32* linha =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        const Uint8* bytes = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+        const Uint32* linha = reinterpret_cast<const Uint32*>(bytes);
         for (int x = 0; x < LARGURA; ++x)
             m[y * LARGURA + x] = linha[x] != 0;
     }
@@ -340,8 +342,8 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
         Pontos esperado;
     };
     const Caso casos[] = {
-        {"line across the whole int range", [] { T2D2P_Linha(INT_MIN, 5, INT_MAX, 5, 255, 255, 255); },
-         linhaToda(5)},
+        {"line across the whole int range",
+         [] { T2D2P_Linha(INT_MIN, 5, INT_MAX, 5, 255, 255, 255); }, linhaToda(5)},
         {"diagonal from corner to corner of the int plane",
          [] { T2D2P_Linha(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); }, diagonal},
         {"line between far points that misses the surface",
@@ -353,8 +355,8 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
                  p.insert(q);
              return p;
          }()},
-        {"rectangle around the int plane", [] { T2D2P_Retangulo(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); },
-         {}},
+        {"rectangle around the int plane",
+         [] { T2D2P_Retangulo(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); }, {}},
         {"filled rectangle over the int plane",
          [] { T2D2P_RetanguloPreenchido(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 255, 255); },
          tudo},
@@ -364,10 +366,12 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
          [] { T2D2P_RetanguloPreenchido(65536 + 10, 10, 65536 + 20, 20, 255, 255, 255); }, {}},
         {"circle centred at the int limit",
          [] { T2D2P_Circulo(INT_MAX, INT_MAX, 1000, 255, 255, 255); }, {}},
-        {"filled circle of the largest radius",
-         [] { T2D2P_CirculoPreenchido(100, 75, INT_MAX, 255, 255, 255); }, {}},
-        {"ellipse of the largest radii", [] { T2D2P_Elipse(INT_MIN, 75, INT_MAX, INT_MAX, 255, 255, 255); },
-         {}},
+        {"filled circle of the largest radius covers the surface",
+         [] { T2D2P_CirculoPreenchido(100, 75, INT_MAX, 255, 255, 255); }, tudo},
+        {"circle of the largest radius passes around the surface",
+         [] { T2D2P_Circulo(100, 75, INT_MAX, 255, 255, 255); }, {}},
+        {"ellipse of the largest radii",
+         [] { T2D2P_Elipse(INT_MIN, 75, INT_MAX, INT_MAX, 255, 255, 255); }, {}},
         {"filled ellipse centred at the int limit",
          [] { T2D2P_ElipsePreenchida(INT_MIN, INT_MIN, 50, 50, 255, 255, 255); }, {}},
     };
@@ -377,15 +381,26 @@ TEST_F(PrimitivasSoftware, CoordinatesNearTheIntLimitsNeitherWrapNorLoopForLong)
         EXPECT_EQ(Diferenca(Acesos(), c.esperado), "") << c.nome;
     }
 
-    // A circle of a radius in the millions still draws its visible arc, on the circle.
-    const long long raio = 1 << 20, cx = 100, cy = 75 + raio;
-    Apaga();
-    T2D2P_Circulo(int(cx), int(cy), int(raio), 255, 255, 255);
-    Pontos arco = Acesos();
-    EXPECT_TRUE(arco.count({100, 75}));
-    for (const Ponto& p : arco) {
-        double d = std::hypot(double(p.first - cx), double(p.second - cy));
-        EXPECT_LT(std::fabs(d - raio), 1.0) << Texto(p);
+    // Circles of radii in the thousands of millions still draw their visible arcs, on the
+    // circle: the top of one centred far below, the left side of one centred far right, and
+    // the right side of a smaller one centred off the left.
+    struct Arco {
+        long long cx, cy, raio;
+        Ponto ponto;
+    };
+    const Arco arcos[] = {{100, INT_MAX, INT_MAX - 75LL, {100, 75}},
+                          {INT_MAX, 70, INT_MAX - 120LL, {120, 70}},
+                          {-1000, 75, 1100, {100, 75}}};
+    for (const Arco& c : arcos) {
+        Apaga();
+        T2D2P_Circulo(int(c.cx), int(c.cy), int(c.raio), 255, 255, 255);
+        Pontos arco = Acesos();
+        EXPECT_TRUE(arco.count(c.ponto)) << Texto(c.ponto);
+        EXPECT_GT(arco.size(), 50u) << c.raio;
+        for (const Ponto& p : arco) {
+            double d = std::hypot(double(p.first - c.cx), double(p.second - c.cy));
+            EXPECT_LT(std::fabs(d - c.raio), 1.0) << Texto(p);
+        }
     }
 }
 
@@ -460,6 +475,23 @@ TEST_F(PrimitivasSoftware, RandomShapesMatchTheAlgorithmsOnAnUnboundedGrid)
             ASSERT_EQ(dif, "") << f.nome << " (" << a << ", " << b << ", " << c << ", " << d
                                << ")";
         }
+    }
+    // Larger circles whose rims cross the surface at a random point and angle.
+    std::uniform_real_distribution<double> angulo(0, 2 * M_PI);
+    for (int i = 0; i < 40; ++i) {
+        bool cheio = i % 2 == 1;
+        int raio = cheio ? entre(160, 300) : entre(160, 4000);
+        double t = angulo(gerador);
+        int x = entre(0, LARGURA - 1) - int(std::lround(raio * std::cos(t)));
+        int y = entre(0, ALTURA - 1) - int(std::lround(raio * std::sin(t)));
+        Apaga();
+        if (cheio)
+            T2D2P_CirculoPreenchido(x, y, raio, 255, 255, 255);
+        else
+            T2D2P_Circulo(x, y, raio, 255, 255, 255);
+        std::string dif = Diferenca(MapaDaTela(), MapaDe(CirculoRef(x, y, raio, cheio)));
+        ASSERT_EQ(dif, "") << (cheio ? "filled " : "") << "circle (" << x << ", " << y << ", "
+                           << raio << ")";
     }
 }
 
@@ -694,6 +726,24 @@ TEST(Primitivas, BindingFollowsTheBackEndTheLibraryRan)
     EXPECT_EQ(T2D2P_Circulo, opengl);
     t2d2test::Encerra();
     s.Termina();
+}
+
+TEST(PrimitivasExemplo, RunsAFewFramesInEachBackEnd)
+{
+    // The example opens its own window on this program's display.
+    FILE* p = popen(EXEMPLO_PRIMITIVAS " 5", "r");
+    ASSERT_NE(p, nullptr);
+    std::string saida;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        saida.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << saida;
+    for (const char* linha : {"Foram econtrados ",
+                              "\nPrimitivas (OpenGL): 5 frames, ball at (320, 240)\n",
+                              "\nPrimitivas (software): 5 frames, ball at (320, 240)\n"})
+        EXPECT_NE(saida.find(linha), std::string::npos) << linha << "\n" << saida;
 }
 
 }  // namespace
