@@ -89,14 +89,16 @@ struct Caixa {
     int x, y, largura, altura;
     int r0, r1, c0, c1, cc, f;
 
+    /* Worked in 64 bits: a box near the ends of the int range must not overflow. */
     void Cobre(const Grade& g)
     {
         r0 = y / g.ab;
-        r1 = (y + altura - 1) / g.ab;
+        r1 = int((static_cast<long long>(y) + altura - 1) / g.ab);
         c0 = x / g.lb;
-        c1 = (x + largura - 1) / g.lb;
-        cc = (x + largura / 2) / g.lb;
-        f = x + largura / 2 - cc * g.lb;
+        c1 = int((static_cast<long long>(x) + largura - 1) / g.lb);
+        long long centro = static_cast<long long>(x) + largura / 2;
+        cc = int(centro / g.lb);
+        f = int(centro - static_cast<long long>(cc) * g.lb);
     }
 };
 
