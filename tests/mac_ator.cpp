@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -160,6 +161,23 @@ protected:
         if (gravidade > 0)
             T2D2M_DefineGravidade(id, gravidade, 600);
         return id;
+    }
+
+    // plataforma.FMP with its marker layer added, gravity 600 and top speed 600; 0 when the
+    // conformance data is missing.
+    unsigned Plataforma()
+    {
+        const std::string origem = t2d2test::PastaTestdata() + "/fmp/plataforma.FMP";
+        const std::string copia = pasta / "plataforma.FMP";
+        if (!std::ifstream(origem).good() || !plataforma::GravaComMarcas(origem, copia))
+            return 0;
+        const unsigned mapa = T2D2M_CarregaMapa(
+            copia.c_str(), (t2d2test::PastaTestdata() + "/fmp/plataforma.png").c_str());
+        if (mapa == 0 ||
+            !T2D2M_DefineMarcas(mapa, plataforma::CAMADA_MARCAS, plataforma::CODIGO_BASE) ||
+            !T2D2M_DefineGravidade(mapa, 600, 600))
+            return 0;
+        return mapa;
     }
 
     // A live actor of type 1 (the square) at (x, y), freed with the test.
@@ -579,29 +597,44 @@ TEST_F(Atores, SpeedAtDirection180WithAndWithoutAMap)
     }
 }
 
-TEST_F(Atores, FallsJumpsHitsWallsAndClimbsOnASmallMap)
+TEST_F(Atores, StandsJumpsAndHitsWallsOnTheSmallMapAndOnPlataforma)
 {
     Quadrado(1);
-    const unsigned mapa = Mapa(CHAO);
-    ASSERT_NE(mapa, 0u);
-    // Box 16 x 16: standing on the floor (row 10, y 160) means centre y 152.
-    {
-        T2D2A_Ator* a = Ator(40, 152);
+    struct Cenario {
+        const char* nome;
+        unsigned mapa;
+        double chaoX, chaoY;        // a standing spot with room above
+        double paredeY;             // height of the wall runs; in the air when no gravity
+        bool gravidadeNaParede;
+        double direitaX, direitaFim;    // start left of a wall walking right, where it stops
+        double esquerdaX, esquerdaFim;  // start right of a wall walking left, where it stops
+    };
+    std::vector<Cenario> cenarios;
+    // Small map, box 16 x 16: on the floor (row 10, y 160) the centre is at y 152; the wall of
+    // column 15 spans x 240 ... 255.
+    cenarios.push_back({"small map", Mapa(CHAO), 40, 152, 152, true, 220, 232, 265, 264});
+    // plataforma.FMP: on the bricks (row 13, y 416) in column 16, centre y 408; the lone crate
+    // at column 13, row 5 spans x 416 ... 447, y 160 ... 191, met in the air without gravity.
+    if (unsigned p = Plataforma())
+        cenarios.push_back({"plataforma", p, 528, 408, 176, false, 400, 408, 470, 456});
+    else
+        std::cout << "plataforma.FMP not found (set ZENTRIVO_TESTDATA): small map only\n";
+    for (const Cenario& c : cenarios) {
+        ASSERT_NE(c.mapa, 0u) << c.nome;
+        T2D2A_Ator* a = Ator(c.chaoX, c.chaoY);
         for (int i = 1; i <= 5; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
+            T2D2A_AtualizaAtor(a, c.mapa, 320, 192);
             const std::vector<Ev> v = Eventos(a);
-            EXPECT_TRUE(Tem(v, {14, 3})) << "standing, update " << i << " " << Texto(v);
-            EXPECT_DOUBLE_EQ(a->y, 152) << "standing, update " << i;
+            EXPECT_TRUE(Tem(v, {14, 3})) << c.nome << " standing, update " << i << " " << Texto(v);
+            EXPECT_DOUBLE_EQ(a->y, c.chaoY) << c.nome << " standing, update " << i;
         }
-    }
-    {
-        T2D2A_Ator* a = Ator(40, 152);
+
         T2D2A_Pula(a, 300);
         int subidas = 0, topo = 0, queda = 0, pouso = 0;
         double menorY = a->y;
         for (int i = 1; i <= 40 && pouso == 0; ++i) {
             const double antes = a->y;
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
+            T2D2A_AtualizaAtor(a, c.mapa, 320, 192);
             const std::vector<Ev> v = Eventos(a);
             menorY = std::min(menorY, a->y);
             if (topo == 0 && a->y < antes)
@@ -613,36 +646,45 @@ TEST_F(Atores, FallsJumpsHitsWallsAndClimbsOnASmallMap)
             if (Tem(v, {14, 3}) && i > 1)
                 pouso = i;
         }
-        EXPECT_GE(subidas, 4) << "the jump rises for several updates";
-        EXPECT_LT(menorY, 152 - 10);
-        EXPECT_GT(topo, subidas) << "event 15 after the rise";
-        EXPECT_EQ(queda, topo + 2) << "event 16 in the second update of the fall";
-        EXPECT_GT(pouso, queda) << "lands with event 14 / 3";
-        EXPECT_DOUBLE_EQ(a->y, 152) << "back on the floor";
-    }
-    {
-        // Walking right into the wall in column 15: the box stops at x 239.
-        T2D2A_Ator* a = Ator(220, 152);
-        a->velocidade = 3;
-        std::vector<Ev> todos;
-        for (int i = 0; i < 10; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
-            for (const Ev& e : Eventos(a))
-                todos.push_back(e);
+        EXPECT_GE(subidas, 4) << c.nome << ": the jump rises for several updates";
+        EXPECT_LT(menorY, c.chaoY - 10) << c.nome;
+        EXPECT_GT(topo, subidas) << c.nome << ": event 15 after the rise";
+        EXPECT_EQ(queda, topo + 2) << c.nome << ": event 16 in the second update of the fall";
+        EXPECT_GT(pouso, queda) << c.nome << ": lands with event 14 / 3";
+        EXPECT_DOUBLE_EQ(a->y, c.chaoY) << c.nome << ": back on the floor";
+
+        struct Parede {
+            const char* nome;
+            double x;
+            int direcao;
+            double fim;
+            Ev evento;
+        };
+        const Parede paredes[] = {{"walking right", c.direitaX, 0, c.direitaFim, {14, 1}},
+                                  {"walking left", c.esquerdaX, 180, c.esquerdaFim, {14, 0}}};
+        for (const Parede& p : paredes) {
+            T2D2A_Ator* b = Ator(p.x, c.paredeY);
+            b->usaGravidade = c.gravidadeNaParede;
+            b->velocidade = 3;
+            b->direcao = p.direcao;
+            std::vector<Ev> todos;
+            for (int i = 0; i < 10; ++i) {
+                T2D2A_AtualizaAtor(b, c.mapa, 320, 192);
+                for (const Ev& e : Eventos(b))
+                    todos.push_back(e);
+            }
+            EXPECT_DOUBLE_EQ(b->x, p.fim) << c.nome << " " << p.nome << ": edge touching the wall";
+            EXPECT_DOUBLE_EQ(b->y, c.paredeY) << c.nome << " " << p.nome;
+            EXPECT_TRUE(Tem(todos, p.evento)) << c.nome << " " << p.nome << " " << Texto(todos);
         }
-        EXPECT_DOUBLE_EQ(a->x, 232) << "right edge touching the wall";
-        EXPECT_TRUE(Tem(todos, {14, 1})) << Texto(todos);
-        a->direcao = 180;
-        a->x = 265;  // right of the wall, walking left into it
-        todos.clear();
-        for (int i = 0; i < 10; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
-            for (const Ev& e : Eventos(a))
-                todos.push_back(e);
-        }
-        EXPECT_DOUBLE_EQ(a->x, 264) << "left edge touching the wall";
-        EXPECT_TRUE(Tem(todos, {14, 0})) << Texto(todos);
     }
+}
+
+TEST_F(Atores, ClimbsA45DegreeSlopeOnTheSmallMap)
+{
+    Quadrado(1);
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
     {
         // Up the 45° slope in column 5 onto the step (top at y 144): one pixel up per pixel on.
         T2D2A_Ator* a = Ator(60, 152);
@@ -761,16 +803,10 @@ TEST_F(Atores, CentresTheViewAndTestsMarkers)
 
 TEST_F(Atores, LandsWalksUpAHillAndBumpsAPlatformOnPlataforma)
 {
-    const std::string origem = t2d2test::PastaTestdata() + "/fmp/plataforma.FMP";
-    if (!std::ifstream(origem).good())
+    if (!std::ifstream(t2d2test::PastaTestdata() + "/fmp/plataforma.FMP").good())
         GTEST_SKIP() << "plataforma.FMP not found: set ZENTRIVO_TESTDATA to the testdata folder";
-    const std::string copia = pasta / "plataforma.FMP";
-    ASSERT_TRUE(plataforma::GravaComMarcas(origem, copia));
-    const unsigned mapa = T2D2M_CarregaMapa(
-        copia.c_str(), (t2d2test::PastaTestdata() + "/fmp/plataforma.png").c_str());
+    const unsigned mapa = Plataforma();
     ASSERT_NE(mapa, 0u);
-    ASSERT_TRUE(T2D2M_DefineMarcas(mapa, plataforma::CAMADA_MARCAS, plataforma::CODIGO_BASE));
-    ASSERT_TRUE(T2D2M_DefineGravidade(mapa, 600, 600));
     Quadrado(1);
     // Dropped above the brick ground (row 13, y 416) in column 16, left of a hill: falls with
     // event 16, lands with 14 / 3 at centre y 408.
