@@ -680,6 +680,28 @@ TEST_F(Atores, StandsJumpsAndHitsWallsOnTheSmallMapAndOnPlataforma)
     }
 }
 
+TEST_F(Atores, ASlopeThatPushesAnActorMovingStraightDownWritesBothDirections)
+{
+    Quadrado(1);
+    // Column 3, rows 3 ... 6: floor slopes rising to the left, which act as diagonal walls for a
+    // box that moves without falling.
+    const unsigned mapa = Mapa({"........", "........", "........", "...\\....", "...\\....",
+                                "...\\....", "...\\....", "........"});
+    ASSERT_NE(mapa, 0u);
+    T2D2A_Ator* a = Ator(58, 58);  // box at (50, 50): its left column is in the slope cell
+    a->usaGravidade = false;
+    a->velocidade = 2;
+    a->direcao = 270;
+    a->contadorQueda = 5;
+    T2D2A_AtualizaAtor(a, mapa, 128, 128);
+    std::vector<Ev> v = Eventos(a);
+    v.erase(std::remove_if(v.begin(), v.end(), [](Ev e) { return e.first != 14; }), v.end());
+    EXPECT_EQ(Texto(v), "(14,0)(14,3)") << "pushed right with no horizontal speed, moving down";
+    EXPECT_GT(a->x, 58);
+    EXPECT_DOUBLE_EQ(a->y, 60);
+    EXPECT_EQ(a->contadorQueda, 0);
+}
+
 TEST_F(Atores, ClimbsA45DegreeSlopeOnTheSmallMap)
 {
     Quadrado(1);
