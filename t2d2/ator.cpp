@@ -224,7 +224,9 @@ bool T2D2A_CarregaAtor(int id, const char* arquivo, int largura, int altura, int
         printf(MSG_LIMITES, id, numAnimacoes, numSons);
         return false;
     }
-    const unsigned sprite = arquivo ? T2D2_CarregaSpriteSet(arquivo, largura, altura) : 0;
+    /* The loader is bound only once the library has started. */
+    const unsigned sprite =
+        (arquivo && T2D2_CarregaSpriteSet) ? T2D2_CarregaSpriteSet(arquivo, largura, altura) : 0;
     if (sprite == 0) {
         printf(MSG_SPRITESET, id, arquivo ? arquivo : "(null)", largura, altura);
         return false;
@@ -256,7 +258,7 @@ bool T2D2A_RemoveAtor(int id)
     T2D2A_Tipo* t = Entrada(id);
     if (!t)
         return false;
-    if (t->idSpriteSet != 0)
+    if (t->idSpriteSet != 0 && T2D2_RemoveSpriteSet)
         T2D2_RemoveSpriteSet(t->idSpriteSet);
     t->idSpriteSet = 0;
     const int n = t->numSons < 0 ? 0 : (t->numSons > T2D2A_MAX_SONS ? T2D2A_MAX_SONS : t->numSons);
@@ -452,7 +454,8 @@ void T2D2A_DesenhaAtor(T2D2A_Ator* ator, unsigned mapa, int dx, int dy)
 {
     const T2D2A_Tipo* t = TipoDe(ator);
     unsigned quadro;
-    if (!t || ator->estado <= 2 || !QuadroAtual(t, ator, &quadro))
+    if (!t || ator->estado <= 2 || !QuadroAtual(t, ator, &quadro) || !T2D2_DesenhaSprite ||
+        !T2D2_DesenhaSpriteEfeito)
         return;
     int vistaX, vistaY;
     PosicaoVista(mapa, &vistaX, &vistaY);

@@ -2,7 +2,8 @@
  * Torvex2D 2 input: the key, mouse and close-request tables, refreshed from SDL's event queue
  * once per frame by T2D2_Entrada (the last step of T2D2_Sincroniza).
  *
- * Depends on SDL's event queue (alive while the video subsystem is). Owns the tables.
+ * Depends on SDL's event queue (alive while the video subsystem is). Owns the tables; in the
+ * newer library it also hands joystick events to the joystick module.
  */
 #include "t2d2_internal.h"
 

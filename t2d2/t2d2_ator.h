@@ -171,7 +171,8 @@ void T2D2A_CentraMapa(T2D2A_Ator* ator, unsigned mapa, int largura, int altura);
 bool T2D2A_ChamaFuncao(T2D2A_Ator* ator, int parametro);
 /* Sets estado and restarts contadorEstado. */
 void T2D2A_MudaEstado(T2D2A_Ator* ator, int estado);
-/* Switches to animation animacao from its first frame. */
+/* Switches to animation animacao from its first frame. An animation outside 0 ... 63 or of no
+ * frames stands still and is not drawn; tempo 0 or below steps every update. */
 void T2D2A_MudaAnimacao(T2D2A_Ator* ator, int animacao);
 /* Starts a jump at velocidade pixels per second upwards. */
 void T2D2A_Pula(T2D2A_Ator* ator, double velocidade);

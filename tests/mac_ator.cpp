@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -160,6 +161,23 @@ protected:
         if (gravidade > 0)
             T2D2M_DefineGravidade(id, gravidade, 600);
         return id;
+    }
+
+    // plataforma.FMP with its marker layer added, gravity 600 and top speed 600; 0 when the
+    // conformance data is missing.
+    unsigned Plataforma()
+    {
+        const std::string origem = t2d2test::PastaTestdata() + "/fmp/plataforma.FMP";
+        const std::string copia = pasta / "plataforma.FMP";
+        if (!std::ifstream(origem).good() || !plataforma::GravaComMarcas(origem, copia))
+            return 0;
+        const unsigned mapa = T2D2M_CarregaMapa(
+            copia.c_str(), (t2d2test::PastaTestdata() + "/fmp/plataforma.png").c_str());
+        if (mapa == 0 ||
+            !T2D2M_DefineMarcas(mapa, plataforma::CAMADA_MARCAS, plataforma::CODIGO_BASE) ||
+            !T2D2M_DefineGravidade(mapa, 600, 600))
+            return 0;
+        return mapa;
     }
 
     // A live actor of type 1 (the square) at (x, y), freed with the test.
@@ -334,6 +352,43 @@ TEST_F(Atores, CreationStartValues)
     EXPECT_EQ(a->naoUsados2[34], 0);
     for (int t : a->temporizadores)
         EXPECT_EQ(t, 0);
+}
+
+bool funcaoChamada(T2D2A_Ator* ator, int parametro)
+{
+    ator->naoUsados1[0] = parametro;
+    return parametro > 0;
+}
+
+TEST_F(Atores, FunctionStateAndAnimationChanges)
+{
+    T2D2A_Animacao a = Animacao({0});
+    ASSERT_TRUE(T2D2A_CarregaAtor(3, (pasta / "quadrado.png").c_str(), 16, 16, 0, 0, 16, 16, &a,
+                                  false, nullptr, 0, funcaoChamada, 1));
+    Quadrado(1);
+    std::unique_ptr<T2D2A_Ator> comFuncao(T2D2A_CriaAtor(3, 0, 0, 0));
+    EXPECT_TRUE(T2D2A_ChamaFuncao(comFuncao.get(), 7));
+    EXPECT_EQ(comFuncao->naoUsados1[0], 7);
+    EXPECT_FALSE(T2D2A_ChamaFuncao(comFuncao.get(), -1));
+    EXPECT_FALSE(T2D2A_ChamaFuncao(Ator(0, 0), 7)) << "type without a function";
+    EXPECT_FALSE(T2D2A_ChamaFuncao(nullptr, 7));
+    T2D2A_RemoveAtor(3);
+    EXPECT_FALSE(T2D2A_ChamaFuncao(comFuncao.get(), 7)) << "removed type";
+
+    T2D2A_Ator* ator = Ator(0, 0);
+    ator->contadorEstado = 9;
+    T2D2A_MudaEstado(ator, 5);
+    EXPECT_TRUE(ator->estado == 5 && ator->contadorEstado == 0);
+    ator->quadro = 2;
+    ator->contadorQuadro = 1;
+    T2D2A_MudaAnimacao(ator, 4);
+    EXPECT_TRUE(ator->animacao == 4 && ator->quadro == 0 && ator->contadorQuadro == 0);
+    ator->contadorQueda = 12;
+    T2D2A_Pula(ator, 250);
+    EXPECT_TRUE(ator->velocidadeVertical == 250 && ator->contadorQueda == 0);
+    T2D2A_MudaEstado(nullptr, 1);
+    T2D2A_MudaAnimacao(nullptr, 1);
+    T2D2A_Pula(nullptr, 1);
 }
 
 TEST_F(Atores, EachQueueKindDropsThe33rdEventAndReturns32InOrder)
@@ -542,29 +597,44 @@ TEST_F(Atores, SpeedAtDirection180WithAndWithoutAMap)
     }
 }
 
-TEST_F(Atores, FallsJumpsHitsWallsAndClimbsOnASmallMap)
+TEST_F(Atores, StandsJumpsAndHitsWallsOnTheSmallMapAndOnPlataforma)
 {
     Quadrado(1);
-    const unsigned mapa = Mapa(CHAO);
-    ASSERT_NE(mapa, 0u);
-    // Box 16 x 16: standing on the floor (row 10, y 160) means centre y 152.
-    {
-        T2D2A_Ator* a = Ator(40, 152);
+    struct Cenario {
+        const char* nome;
+        unsigned mapa;
+        double chaoX, chaoY;        // a standing spot with room above
+        double paredeY;             // height of the wall runs; in the air when no gravity
+        bool gravidadeNaParede;
+        double direitaX, direitaFim;    // start left of a wall walking right, where it stops
+        double esquerdaX, esquerdaFim;  // start right of a wall walking left, where it stops
+    };
+    std::vector<Cenario> cenarios;
+    // Small map, box 16 x 16: on the floor (row 10, y 160) the centre is at y 152; the wall of
+    // column 15 spans x 240 ... 255.
+    cenarios.push_back({"small map", Mapa(CHAO), 40, 152, 152, true, 220, 232, 265, 264});
+    // plataforma.FMP: on the bricks (row 13, y 416) in column 16, centre y 408; the lone crate
+    // at column 13, row 5 spans x 416 ... 447, y 160 ... 191, met in the air without gravity.
+    if (unsigned p = Plataforma())
+        cenarios.push_back({"plataforma", p, 528, 408, 176, false, 400, 408, 470, 456});
+    else
+        std::cout << "plataforma.FMP not found (set ZENTRIVO_TESTDATA): small map only\n";
+    for (const Cenario& c : cenarios) {
+        ASSERT_NE(c.mapa, 0u) << c.nome;
+        T2D2A_Ator* a = Ator(c.chaoX, c.chaoY);
         for (int i = 1; i <= 5; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
+            T2D2A_AtualizaAtor(a, c.mapa, 320, 192);
             const std::vector<Ev> v = Eventos(a);
-            EXPECT_TRUE(Tem(v, {14, 3})) << "standing, update " << i << " " << Texto(v);
-            EXPECT_DOUBLE_EQ(a->y, 152) << "standing, update " << i;
+            EXPECT_TRUE(Tem(v, {14, 3})) << c.nome << " standing, update " << i << " " << Texto(v);
+            EXPECT_DOUBLE_EQ(a->y, c.chaoY) << c.nome << " standing, update " << i;
         }
-    }
-    {
-        T2D2A_Ator* a = Ator(40, 152);
+
         T2D2A_Pula(a, 300);
         int subidas = 0, topo = 0, queda = 0, pouso = 0;
         double menorY = a->y;
         for (int i = 1; i <= 40 && pouso == 0; ++i) {
             const double antes = a->y;
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
+            T2D2A_AtualizaAtor(a, c.mapa, 320, 192);
             const std::vector<Ev> v = Eventos(a);
             menorY = std::min(menorY, a->y);
             if (topo == 0 && a->y < antes)
@@ -576,36 +646,67 @@ TEST_F(Atores, FallsJumpsHitsWallsAndClimbsOnASmallMap)
             if (Tem(v, {14, 3}) && i > 1)
                 pouso = i;
         }
-        EXPECT_GE(subidas, 4) << "the jump rises for several updates";
-        EXPECT_LT(menorY, 152 - 10);
-        EXPECT_GT(topo, subidas) << "event 15 after the rise";
-        EXPECT_EQ(queda, topo + 2) << "event 16 in the second update of the fall";
-        EXPECT_GT(pouso, queda) << "lands with event 14 / 3";
-        EXPECT_DOUBLE_EQ(a->y, 152) << "back on the floor";
-    }
-    {
-        // Walking right into the wall in column 15: the box stops at x 239.
-        T2D2A_Ator* a = Ator(220, 152);
-        a->velocidade = 3;
-        std::vector<Ev> todos;
-        for (int i = 0; i < 10; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
-            for (const Ev& e : Eventos(a))
-                todos.push_back(e);
+        EXPECT_GE(subidas, 4) << c.nome << ": the jump rises for several updates";
+        EXPECT_LT(menorY, c.chaoY - 10) << c.nome;
+        EXPECT_GT(topo, subidas) << c.nome << ": event 15 after the rise";
+        EXPECT_EQ(queda, topo + 2) << c.nome << ": event 16 in the second update of the fall";
+        EXPECT_GT(pouso, queda) << c.nome << ": lands with event 14 / 3";
+        EXPECT_DOUBLE_EQ(a->y, c.chaoY) << c.nome << ": back on the floor";
+
+        struct Parede {
+            const char* nome;
+            double x;
+            int direcao;
+            double fim;
+            Ev evento;
+        };
+        const Parede paredes[] = {{"walking right", c.direitaX, 0, c.direitaFim, {14, 1}},
+                                  {"walking left", c.esquerdaX, 180, c.esquerdaFim, {14, 0}}};
+        for (const Parede& p : paredes) {
+            T2D2A_Ator* b = Ator(p.x, c.paredeY);
+            b->usaGravidade = c.gravidadeNaParede;
+            b->velocidade = 3;
+            b->direcao = p.direcao;
+            std::vector<Ev> todos;
+            for (int i = 0; i < 10; ++i) {
+                T2D2A_AtualizaAtor(b, c.mapa, 320, 192);
+                for (const Ev& e : Eventos(b))
+                    todos.push_back(e);
+            }
+            EXPECT_DOUBLE_EQ(b->x, p.fim) << c.nome << " " << p.nome << ": edge touching the wall";
+            EXPECT_DOUBLE_EQ(b->y, c.paredeY) << c.nome << " " << p.nome;
+            EXPECT_TRUE(Tem(todos, p.evento)) << c.nome << " " << p.nome << " " << Texto(todos);
         }
-        EXPECT_DOUBLE_EQ(a->x, 232) << "right edge touching the wall";
-        EXPECT_TRUE(Tem(todos, {14, 1})) << Texto(todos);
-        a->direcao = 180;
-        a->x = 265;  // right of the wall, walking left into it
-        todos.clear();
-        for (int i = 0; i < 10; ++i) {
-            T2D2A_AtualizaAtor(a, mapa, 320, 192);
-            for (const Ev& e : Eventos(a))
-                todos.push_back(e);
-        }
-        EXPECT_DOUBLE_EQ(a->x, 264) << "left edge touching the wall";
-        EXPECT_TRUE(Tem(todos, {14, 0})) << Texto(todos);
     }
+}
+
+TEST_F(Atores, ASlopeThatPushesAnActorMovingStraightDownWritesBothDirections)
+{
+    Quadrado(1);
+    // Column 3, rows 3 ... 6: floor slopes rising to the left, which act as diagonal walls for a
+    // box that moves without falling.
+    const unsigned mapa = Mapa({"........", "........", "........", "...\\....", "...\\....",
+                                "...\\....", "...\\....", "........"});
+    ASSERT_NE(mapa, 0u);
+    T2D2A_Ator* a = Ator(58, 58);  // box at (50, 50): its left column is in the slope cell
+    a->usaGravidade = false;
+    a->velocidade = 2;
+    a->direcao = 270;
+    a->contadorQueda = 5;
+    T2D2A_AtualizaAtor(a, mapa, 128, 128);
+    std::vector<Ev> v = Eventos(a);
+    v.erase(std::remove_if(v.begin(), v.end(), [](Ev e) { return e.first != 14; }), v.end());
+    EXPECT_EQ(Texto(v), "(14,0)(14,3)") << "pushed right with no horizontal speed, moving down";
+    EXPECT_GT(a->x, 58);
+    EXPECT_DOUBLE_EQ(a->y, 60);
+    EXPECT_EQ(a->contadorQueda, 0);
+}
+
+TEST_F(Atores, ClimbsA45DegreeSlopeOnTheSmallMap)
+{
+    Quadrado(1);
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
     {
         // Up the 45° slope in column 5 onto the step (top at y 144): one pixel up per pixel on.
         T2D2A_Ator* a = Ator(60, 152);
@@ -634,16 +735,20 @@ TEST_F(Atores, LeavingAndReenteringTheMapAndTheView)
         double x, y;
         int direcao;
         Ev saida;
+        bool colideMapa;
     };
-    // The frame (-8 ... 8 around x) leaves once its left edge is past 320.
+    // The frame (-8 ... 8 around x) leaves once its left edge is past 320. Leaving by the
+    // bottom goes through the floor, so that actor ignores the map's walls.
     const Caso casos[] = {
-        {"right", 320, 40, 0, {12, 11}},
-        {"left", 0, 40, 180, {12, 10}},
-        {"top", 40, 0, 90, {12, 9}},
+        {"right", 320, 40, 0, {12, 11}, true},
+        {"left", 0, 40, 180, {12, 10}, true},
+        {"top", 40, 0, 90, {12, 9}, true},
+        {"bottom", 40, 192, 270, {12, 8}, false},
     };
     for (const Caso& c : casos) {
         T2D2A_Ator* a = Ator(c.x, c.y);
         a->usaGravidade = false;
+        a->colideMapa = c.colideMapa;
         a->velocidade = 4;
         a->direcao = c.direcao;
         int saiu = 0, voltou = 0;
@@ -720,16 +825,10 @@ TEST_F(Atores, CentresTheViewAndTestsMarkers)
 
 TEST_F(Atores, LandsWalksUpAHillAndBumpsAPlatformOnPlataforma)
 {
-    const std::string origem = t2d2test::PastaTestdata() + "/fmp/plataforma.FMP";
-    if (!std::ifstream(origem).good())
+    if (!std::ifstream(t2d2test::PastaTestdata() + "/fmp/plataforma.FMP").good())
         GTEST_SKIP() << "plataforma.FMP not found: set ZENTRIVO_TESTDATA to the testdata folder";
-    const std::string copia = pasta / "plataforma.FMP";
-    ASSERT_TRUE(plataforma::GravaComMarcas(origem, copia));
-    const unsigned mapa = T2D2M_CarregaMapa(
-        copia.c_str(), (t2d2test::PastaTestdata() + "/fmp/plataforma.png").c_str());
+    const unsigned mapa = Plataforma();
     ASSERT_NE(mapa, 0u);
-    ASSERT_TRUE(T2D2M_DefineMarcas(mapa, plataforma::CAMADA_MARCAS, plataforma::CODIGO_BASE));
-    ASSERT_TRUE(T2D2M_DefineGravidade(mapa, 600, 600));
     Quadrado(1);
     // Dropped above the brick ground (row 13, y 416) in column 16, left of a hill: falls with
     // event 16, lands with 14 / 3 at centre y 408.

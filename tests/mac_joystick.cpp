@@ -374,4 +374,24 @@ TEST_F(Joystick, AnOpenJoystickSurvivesALibraryRestart)
     EXPECT_EQ(Flags(T2D2_PegaJoystick(0)->direcionais[1][T2D2_DIRECIONAL_ESQUERDA]), "pa-");
 }
 
+// Run in a fresh process of this program, where no pad was ever attached.
+bool ListaNenhum()
+{
+    if (!t2d2test::IniciaEmSilencio(T2D2_DESENHO_PADRAO))
+        return false;
+    t2d2test::CapturaSaida s;
+    s.Comeca();
+    int n = T2D2_ListaJoysticks();
+    bool abriu = T2D2_LigaJoystick(0);
+    std::string saida = s.Termina();
+    t2d2test::EncerraEmSilencio();
+    return n == 0 && !abriu && saida == "Foram econtrados 0 joysticks.\n\n";
+}
+
+TEST(JoystickSemDispositivos, ListsNoneAndOpensNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exit(ListaNenhum() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
