@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,12 +31,26 @@ struct Execucao {
     std::string erros;       // standard error
 };
 
+// The whole file, or "" when it cannot be read.
 inline std::string LeTudo(const std::string& caminho)
 {
     std::ifstream f(caminho, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// The names in a folder, without the hidden ones.
+inline std::set<std::string> Arquivos(const std::string& pasta)
+{
+    std::set<std::string> nomes;
+    if (DIR* d = opendir(pasta.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                nomes.insert(e->d_name);
+        closedir(d);
+    }
+    return nomes;
 }
 
 // The 1024 x 768 screen as RGB bytes, or empty when it cannot be read.

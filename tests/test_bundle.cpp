@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
 
 using jogoprocesso::Execucao;
+using jogoprocesso::Arquivos;
 using jogoprocesso::LeTudo;
 using jogoprocesso::Roda;
 
@@ -20,18 +20,6 @@ namespace {
 
 const std::string build = ZENTRIVO_BUILD_DIR;
 const std::string bundle = build + "/Zentrivo.app/Contents";
-
-std::set<std::string> Arquivos(const std::string& pasta)
-{
-    std::set<std::string> nomes;
-    if (DIR* d = opendir(pasta.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                nomes.insert(e->d_name);
-        closedir(d);
-    }
-    return nomes;
-}
 
 // The string value of key in an Info.plist, or "".
 std::string ValorPlist(const std::string& plist, const std::string& chave)
@@ -44,6 +32,27 @@ std::string ValorPlist(const std::string& plist, const std::string& chave)
         return "";
     a += 8;
     return plist.substr(a, b - a);
+}
+
+// The element types of an icns file whose elements tile it exactly, each a PNG; empty when it
+// is not such a file.
+std::vector<std::string> TiposIcns(const std::string& d)
+{
+    auto be = [&](size_t i) {
+        return size_t((unsigned char)d[i]) << 24 | size_t((unsigned char)d[i + 1]) << 16 |
+               size_t((unsigned char)d[i + 2]) << 8 | size_t((unsigned char)d[i + 3]);
+    };
+    if (d.size() < 8 || d.compare(0, 4, "icns") != 0 || be(4) != d.size())
+        return {};
+    std::vector<std::string> tipos;
+    for (size_t i = 8; i < d.size();) {
+        if (d.size() - i < 16 || be(i + 4) < 16 || be(i + 4) > d.size() - i ||
+            d.compare(i + 9, 3, "PNG") != 0)
+            return {};
+        tipos.push_back(d.substr(i, 4));
+        i += be(i + 4);
+    }
+    return tipos;
 }
 
 bool Copia(const std::string& de, const std::string& para, mode_t modo)
@@ -85,7 +94,9 @@ TEST(Bundle, LayoutHoldsTheProgramTheAssetsTheIconAndItsDescription)
     std::set<std::string> recursos = Arquivos(bundle + "/Resources");
     std::string icone = ValorPlist(plist, "CFBundleIconFile");
     ASSERT_EQ(recursos.count(icone), 1u) << "icon " << icone;
-    EXPECT_EQ(LeTudo(bundle + "/Resources/" + icone).substr(0, 4), "icns");
+    std::vector<std::string> tipos = TiposIcns(LeTudo(bundle + "/Resources/" + icone));
+    EXPECT_NE(std::find(tipos.begin(), tipos.end(), "ic08"), tipos.end())
+        << "no 256 x 256 picture in " << icone;
     recursos.erase(icone);
     std::set<std::string> gerados = Arquivos(build + "/rsrc");
     EXPECT_EQ(recursos.size(), 53u);

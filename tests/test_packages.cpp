@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <set>
 
 using jogoprocesso::Execucao;
+using jogoprocesso::Arquivos;
 using jogoprocesso::LeTudo;
 
 namespace {
@@ -38,18 +38,6 @@ int Comando(const std::string& cmd, std::string* saida = nullptr)
     if (saida)
         *saida = tudo;
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-}
-
-std::set<std::string> Arquivos(const std::string& pasta)
-{
-    std::set<std::string> nomes;
-    if (DIR* d = opendir(pasta.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                nomes.insert(e->d_name);
-        closedir(d);
-    }
-    return nomes;
 }
 
 // Width and height of a PNG file from its header; 0 x 0 when it is not one.
