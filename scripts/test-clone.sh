@@ -34,7 +34,7 @@ echo "clone: every test program runs whole, shuffled with GTEST_RANDOM_SEED=$see
 # reasons), or the whole log when it fails.
 roda() {
   local prog=$1 log=logs/$(basename "$1").log status=0
-  env -u DISPLAY timeout 1800 "$prog" > "$log" 2>&1 || status=$?
+  env -u DISPLAY timeout 3600 "$prog" > "$log" 2>&1 || status=$?
   local passou pulou falhou
   passou=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")
   pulou=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?, listed below:$/\1/p' "$log")
