@@ -82,6 +82,8 @@ bool T2D2_DimensoesTela(int* largura, int* altura);
 #include "t2d2_collision.h"
 #include "t2d2_font.h"
 #ifdef T2D2_MACOS_BUILD
+#include "t2d2_mapa.h"
+#include "t2d2_ator.h"
 #include "t2d2_joystick.h"
 #include "t2d2_primitivas.h"
 #endif
