@@ -193,7 +193,9 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
         printf(MSG_MODO_INVALIDO);
     }
     printf(MSG_VERIFICA);
-    if (!SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
+    /* SDL takes the size as int: a size past that range is no mode at all. */
+    if (largura > INT_MAX || altura > INT_MAX ||
+        !SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
         printf(MSG_NAO_SUPORTADO);
         SDL_QuitSubSystem(SUBSISTEMAS);
         return false;

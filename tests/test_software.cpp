@@ -481,9 +481,9 @@ TEST_F(Software, PaletteWithoutMagentaKeepsEveryColour)
 // stay transparent, whatever the file's format.
 TEST_F(Software, ConformancePicturesLoadAndKeepTheirTransparentColour)
 {
+    T2D2TEST_PEDE_TESTDATA("png");
     std::ifstream manifesto(t2d2test::PastaTestdata() + "/png/manifest.tsv");
-    if (!manifesto)
-        GTEST_SKIP() << "no conformance data";
+    ASSERT_TRUE(manifesto) << "png/manifest.tsv missing from the conformance data";
     std::string linha;
     std::getline(manifesto, linha);
     int carregados = 0;
