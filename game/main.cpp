@@ -28,8 +28,13 @@ namespace {
 const char* const msgIniciou = "Iniciou a Torvex2D 2 com sucesso\n";
 const char* const msgFalhou = "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n";
 
-// Every asset path starts with this folder, relative to the working directory.
+// Every asset path starts with this folder, relative to the working directory. The macOS build
+// opens bare names: its platform entry has already entered the bundle's resource folder.
+#ifdef T2D2_MACOS_BUILD
+const char* const pastaRecursos = "";
+#else
 const char* const pastaRecursos = "./rsrc/";
+#endif
 
 // Everything the entry holds for the whole run.
 struct Jogo {

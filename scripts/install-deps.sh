@@ -8,6 +8,8 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

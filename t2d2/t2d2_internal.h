@@ -43,6 +43,25 @@ struct T2D2_Relogio {
     void (*dorme)(Uint32 ms);
 };
 extern T2D2_Relogio t2d2_relogio;
+#ifdef T2D2_MACOS_BUILD
+/* ---- Joysticks (joystick.cpp), driven by T2D2_Entrada ----------------------------------- */
+
+/* Clears the one-frame flags of the buttons of every joystick entry. */
+void t2d2_LimpaBotoesJoysticks();
+/* Applies a joystick button or hat event to its open entry; anything else is ignored. */
+void t2d2_TrataEventoJoystick(const SDL_Event& e);
+#endif
+
+#ifdef T2D2_MACOS_BUILD
+/* ---- Drawing primitives (primitivas_gl.cpp, primitivas_sdl.cpp) ------------------------- */
+
+/* Bind the nine primitive operations to the OpenGL set (point size 1) or the software set. */
+void t2d2p_VinculaGL();
+void t2d2p_VinculaSDL();
+/* Seam for tests: when set, the OpenGL set also reports every vertex it sends, with the mode of
+ * its glBegin. */
+extern void (*t2d2p_GravaVertice)(GLenum modo, double x, double y);
+#endif
 
 /* ---- Shared sprite-set loading steps (sprites.cpp) --------------------------------------- */
 
@@ -59,6 +78,13 @@ bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+#ifdef T2D2_MACOS_BUILD
+/* Loads a sprite set from a picture already in memory (32-bit, bytes R, G, B, A) under the name
+ * apelido, through the bound back-end; the picture is always taken over (freed when the name
+ * was already loaded or the load fails). */
+unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
+                                         int altura);
+#endif
 /* Decodes a picture file as a load does; null (SDL's error set) when it cannot be read. Safe
  * on any thread: it touches nothing but the file and the surfaces it makes. */
 SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);

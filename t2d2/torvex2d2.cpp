@@ -35,7 +35,8 @@ SDL_Surface* screen = nullptr;
 T2D2_SpriteSet sprites[T2D2_MAX_SPRITESETS];
 T2D2_Fonte fontes[T2D2_MAX_FONTES];
 bool c_shutdown = false;
-int render = T2D2_DESENHO_OPENGL;
+/* 0 until the first start, so that primitives bound before any start take the software set. */
+int render = T2D2_DESENHO_PADRAO;
 void (*T2D2_SincronizaUsuario)() = nullptr;
 T2D2_Relogio t2d2_relogio = {SDL_GetTicks, SDL_Delay};
 

@@ -164,6 +164,8 @@ static void Vincula()
 }
 
 #ifdef T2D2_MACOS_BUILD
+/* Only the video is ever quit again: quitting the joysticks would close the open ones, which
+ * outlive a shutdown and a failed start. */
 static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 #else
 static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO;
@@ -197,7 +199,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     if (largura > INT_MAX || altura > INT_MAX ||
         !SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
         printf(MSG_NAO_SUPORTADO);
-        SDL_QuitSubSystem(SUBSISTEMAS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     printf(MSG_SUPORTADO);
@@ -215,7 +217,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
     if (!screen) {
         printf(MSG_FALHOU_MODO);
-        SDL_QuitSubSystem(SUBSISTEMAS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int doubleBuffer = 0;
@@ -242,7 +244,7 @@ void T2D2GL_Encerra()
     t2d2_ApagaTabelas();
     /* The video surface belongs to SDL, which frees it when the video subsystem quits. */
     screen = nullptr;
-    SDL_QuitSubSystem(SUBSISTEMAS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     printf(MSG_ENCERROU);
     inicializado = false;
 }

@@ -29,6 +29,26 @@ using jogoteste::UmaTentativa;
 using jogoteste::Vazio;
 using math::Vector2D;
 
+// The game's music starts through SDL_mixer; this program links with Mix_PlayMusic wrapped, so
+// that the start-up's call is seen with its loop count and the volumes it starts at.
+struct InicioDaMusica {
+    int chamadas = 0;
+    int vezes = 0;
+    int volumeMusica = -1;   // Mix_VolumeMusic at the call, 0 ... 128
+    int volumeEfeitos = -1;  // Mix_Volume of all channels at the call
+};
+static InicioDaMusica inicioDaMusica;
+
+extern "C" int __real_Mix_PlayMusic(Mix_Music* musica, int vezes);
+extern "C" int __wrap_Mix_PlayMusic(Mix_Music* musica, int vezes)
+{
+    ++inicioDaMusica.chamadas;
+    inicioDaMusica.vezes = vezes;
+    inicioDaMusica.volumeMusica = Mix_VolumeMusic(-1);
+    inicioDaMusica.volumeEfeitos = Mix_Volume(-1, -1);
+    return __real_Mix_PlayMusic(musica, vezes);
+}
+
 namespace {
 
 // The log of a session that starts, loads everything and shuts down, with the texture limit
@@ -112,14 +132,18 @@ TEST(JogoInicio, LanguageKeysInOneFramePEThenEscAndTheWholeLog)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        inicioDaMusica = InicioDaMusica();
         Sessao s;
         bool musicaNoMenu = false, outroCarregado = false;
+        int volumeNoMenu = -1;
         GLint maxTextura = 0;
         s.observa = [&](int n) {
             if (n == 0)
                 glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextura);
-            if (Mostra(s.Q(n), c.menu))
+            if (Mostra(s.Q(n), c.menu)) {
                 musicaNoMenu = Mix_PlayingMusic() != 0;
+                volumeNoMenu = Mix_VolumeMusic(-1);
+            }
             outroCarregado = outroCarregado || Id(c.outroMenu) != 0;
         };
         NoMenuDeIdiomas(s, c.teclas);
@@ -132,6 +156,13 @@ TEST(JogoInicio, LanguageKeysInOneFramePEThenEscAndTheWholeLog)
         EXPECT_EQ(status, 0);
         EXPECT_EQ(idioma, c.idioma);
         EXPECT_TRUE(musicaNoMenu) << "the music plays from the main menu on";
+        // Music at 10 % (of the mixer's 128), effects at 100 %, from the moment the music
+        // starts; it starts once, to repeat without end.
+        EXPECT_EQ(inicioDaMusica.chamadas, 1);
+        EXPECT_EQ(inicioDaMusica.vezes, -1);
+        EXPECT_EQ(inicioDaMusica.volumeMusica, 10 * MIX_MAX_VOLUME / 100);
+        EXPECT_EQ(inicioDaMusica.volumeEfeitos, MIX_MAX_VOLUME);
+        EXPECT_EQ(volumeNoMenu, 10 * MIX_MAX_VOLUME / 100);
         EXPECT_FALSE(outroCarregado);
         EXPECT_EQ(saida, LogEsperado(maxTextura));
     }

@@ -1,13 +1,17 @@
 // Tests of the attempt loop and its endings on the game's own objects, built here as the game
 // builds them (real assets, OpenGL, dummy audio), with the time bar driven directly so that
-// time-out needs no six minutes of frames; and of the segment lookup at the map's ends.
+// time-out needs no six minutes of frames; of the segment lookup at the map's ends; and of what a
+// frame draws and how a particle turns back at a wall.
 #include "jogo_teste.h"
 
+#include "Inimigo.h"
 #include "Transicao.h"
 #include "ta2/torvexaudio2.h"
 
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using jogoteste::Id;
 using jogoteste::Mostra;
@@ -231,3 +235,104 @@ TEST_F(Fluxo, PastTheMapsLeftEndThereAreNoWallsAndNoBadHandle)
 }
 
 }  // namespace
+
+// ---- The gameplay frame's drawing and the particles' bounce -------------------------------
+
+TEST_F(Fluxo, AFrameDrawsBackgroundsMapParticlesThenTheHeadsUpItemsWithTheRobotLast)
+{
+    // The first frame from the start: offsets whose fifteenths are not whole, so that the
+    // backgrounds' divisor shows.
+    jogoteste::Gravador::Instala();
+    jogoteste::Gravador::Retira();
+    Desfecho d = QuadroPartida(p_, Comandos{false, false, false}, true);
+    jogoteste::Quadro q = jogoteste::Gravador::Retira();
+    ASSERT_EQ(d, SEGUE) << "the robot must survive this frame";
+    float vx = vecPosicao.x, vy = vecPosicao.y;
+    ASSERT_EQ(vx, posini.x - 2) << "a frame without a beat scrolls 2 pixels";
+
+    struct Esperado {
+        std::string nome;
+        int x, y;  // INT_MIN: any position
+    };
+    std::vector<Esperado> esperados = {
+        {"", 0, 0},  // the clear
+        {"Fundo_01_oti.jpg", int(vx / 15), int(vy / 15)},
+        {"Fundo_02_oti.jpg", int((vx + 2048) / 15), int(vy / 15)},
+    };
+    for (int i = 0; i < nSegmentos; ++i) {
+        char nome[32];
+        snprintf(nome, sizeof nome, "Mapa_%02d.png", i + 1);
+        esperados.push_back({nome, int(vx + 2048.0f * float(i)), int(vy)});
+    }
+    // Each particle is drawn before it takes the frame's 2-pixel scroll.
+    for (const auto& e : inimigos_) {
+        Vector2D p = e->getPosicao();
+        esperados.push_back({e->getSprite() == a_.spL ? "sprite_2.png" : "gordura.png",
+                             int(p.x + 2.0f), int(p.y)});
+    }
+    esperados.push_back({"core.png", 914, 10});
+    esperados.push_back({"barra2.png", INT_MIN, INT_MIN});
+    esperados.push_back({"sobre_barra.png", INT_MIN, INT_MIN});  // the frame over the bar
+    esperados.push_back({"seta_baixo.png", 459, 693});
+    esperados.push_back({"seta_cima.png", 459, 10});
+    esperados.push_back({"espaco2p.png", 909, 352});
+    esperados.push_back({"nano.png", 432, 304});  // the robot last, over everything
+
+    ASSERT_EQ(q.desenhos.size(), esperados.size());
+    for (size_t k = 0; k < esperados.size(); ++k) {
+        const Esperado& e = esperados[k];
+        const jogoteste::Desenho& g = q.desenhos[k];
+        bool nome = e.nome.empty() ? g.id == 0 : g.E(e.nome);
+        EXPECT_TRUE(nome) << "draw " << k << ": " << *g.nome << ", expected " << e.nome;
+        if (e.x != INT_MIN) {
+            EXPECT_EQ(g.x, e.x) << "draw " << k << " (" << e.nome << ")";
+            EXPECT_EQ(g.y, e.y) << "draw " << k << " (" << e.nome << ")";
+        }
+    }
+}
+
+TEST_F(Fluxo, AParticleThatTouchesAWallAfterItsMoveTurnsBackInThatFrame)
+{
+    // A moving particle at map x 1000 (segment 0), tested with the still particles' first
+    // picture. toca: the first whole row where that picture meets the floor while the map is
+    // where the first frame puts it, 2 pixels on (the particle takes that scroll afterwards).
+    const float mx = 1000;
+    Vector2D mapa(posini.x - 2, posini.y);
+    auto tocaEm = [&](int y) {
+        return T2D2_ColidiuSprites(a_.spL, 0, int(posini.x + mx), y, a_.colisao[0], 0,
+                                   int(mapa.x), int(mapa.y));
+    };
+    int meio = int(mapa.y) + 1034;  // a free row: the start's
+    ASSERT_FALSE(tocaEm(meio));
+    int toca = meio;
+    while (!tocaEm(toca) && toca < int(mapa.y) + 2048)
+        ++toca;
+    ASSERT_TRUE(tocaEm(toca)) << "no floor below the start";
+
+    struct Caso {
+        const char* nome;
+        float y;           // screen y, before the first frame
+        float passos[4];   // its vertical moves, frame by frame, at 50 px/s
+    };
+    const float v = 50.0f / 60.0f;
+    const Caso casos[] = {
+        {"free in the lumen", float(meio), {v, v, v, v}},
+        {"half a pixel above the floor: touches after its move, turns back, leaves",
+         float(toca) - 0.5f, {v, -v, -v, -v}},
+        {"deep in the floor: turns back in every frame it touches", float(toca + 20),
+         {v, -v, v, -v}},
+    };
+    for (const Caso& c : casos) {
+        resetpos();
+        inimigos_.clear();
+        inimigos_.emplace_back(
+            new Inimigo(a_.spIn, Vector2D(posini.x + mx, c.y), Vector2D(0, 50), 4, 15));
+        float antes = c.y;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(QuadroPartida(p_, Comandos{false, false, false}, false), SEGUE) << c.nome;
+            float agora = inimigos_.front()->getPosicao().y;
+            EXPECT_NEAR(agora - antes, c.passos[k], 1e-3) << c.nome << ", frame " << k + 1;
+            antes = agora;
+        }
+    }
+}

@@ -54,30 +54,38 @@ private:
 };
 
 // The vessel's upper and lower wall (map y of the lumen's edges).
+// The vessel's upper and lower wall (map y of the lumen's edges). No wall comes nearer than
+// about 370 px to the map's top or 370 px to its bottom (waviness included): the screen, 384 px
+// above and below the robot's centre, then never leaves the 2048-pixel map.
 const Curva kTopo{{0, 790},     {500, 790},   {900, 760},   {1250, 720},  {1600, 560},
-                  {1900, 380},  {2150, 290},  {2450, 290},  {2800, 360},  {3200, 440},
+                  {1900, 420},  {2150, 390},  {2450, 390},  {2800, 400},  {3200, 440},
                   {3700, 470},  {4100, 460},  {4500, 460},  {4800, 520},  {5050, 650},
                   {5300, 720},  {5600, 720},  {5900, 760},  {6200, 850},  {6450, 970},
                   {6800, 880},  {7200, 650},  {7600, 600},  {7900, 640},  {8300, 860},
                   {8700, 950},  {9000, 950},  {9300, 760},  {9600, 520},  {9900, 470},
                   {10300, 540}, {10600, 570}, {10950, 800}, {11300, 1120}, {11550, 1210},
                   {11850, 1210}, {12200, 1060}, {12600, 760}, {12900, 560}, {13200, 500},
-                  {13500, 520}, {13800, 560}, {14200, 420}, {14700, 380}, {15200, 400},
+                  {13500, 520}, {13800, 560}, {14200, 420}, {14700, 400}, {15200, 400},
                   {15700, 480}, {16000, 560}, {16400, 580}, {16900, 580}, {17300, 700},
                   {17700, 1000}, {18000, 1060}, {18300, 820}, {18600, 560}, {18900, 620},
                   {19200, 880}, {19500, 960}, {19800, 860}, {20100, 800}, {20480, 800}};
 const Curva kFundo{{0, 1300},     {600, 1290},   {1100, 1370},  {1400, 1420},  {1800, 1480},
-                   {2300, 1560},  {2800, 1660},  {3100, 1700},  {3450, 1760},  {3800, 1900},
-                   {4100, 1870},  {4600, 1770},  {4950, 1650},  {5200, 1560},  {5500, 1720},
-                   {5800, 1780},  {6050, 1780},  {6300, 1680},  {6500, 1600},  {6800, 1480},
+                   {2300, 1560},  {2800, 1630},  {3100, 1650},  {3450, 1655},  {3800, 1655},
+                   {4100, 1650},  {4600, 1650},  {4950, 1630},  {5200, 1560},  {5500, 1640},
+                   {5800, 1655},  {6050, 1655},  {6300, 1640},  {6500, 1600},  {6800, 1480},
                    {7200, 1150},  {7600, 920},   {7900, 960},   {8300, 1250},  {8700, 1620},
-                   {9000, 1650},  {9300, 1460},  {9600, 1230},  {9900, 1180},  {10300, 1290},
-                   {10600, 1330}, {10950, 1580}, {11300, 1800}, {11550, 1850}, {11850, 1850},
-                   {12200, 1760}, {12600, 1500}, {12900, 1320}, {13200, 1270}, {13500, 1300},
+                   {9000, 1640},  {9300, 1460},  {9600, 1230},  {9900, 1180},  {10300, 1290},
+                   {10600, 1330}, {10950, 1560}, {11300, 1640}, {11550, 1640}, {11850, 1640},
+                   {12200, 1640}, {12600, 1500}, {12900, 1320}, {13200, 1270}, {13500, 1300},
                    {13800, 1330}, {14200, 1500}, {14700, 1620}, {15200, 1620}, {15700, 1420},
                    {16000, 1240}, {16400, 1220}, {16900, 1220}, {17300, 1220}, {17700, 1400},
                    {18000, 1420}, {18300, 1200}, {18600, 920},  {18900, 980},  {19200, 1260},
                    {19500, 1340}, {19800, 1300}, {20100, 1320}, {20480, 1320}};
+
+// The vessel's closed left end: its tip, and the length of its rounding. Pushed back by the
+// heartbeats with space held, the robot meets this wall before the screen's left edge passes
+// the map's left edge.
+const float kInicio = 540, kRaioInicio = 200;
 
 // A tissue island where the vessel splits: its upper and lower edges between xa and xb, with
 // rounded (elliptic) ends of length raio.
@@ -88,7 +96,7 @@ struct Ilha {
 
 const Ilha kIlhas[] = {
     {1480, 4950, 300,
-     Curva{{1480, 1090}, {1800, 930}, {2100, 760}, {2400, 700}, {2800, 720}, {3200, 780},
+     Curva{{1480, 1090}, {1800, 930}, {2100, 770}, {2400, 720}, {2800, 730}, {3200, 780},
            {3600, 880}, {4000, 1000}, {4400, 1060}, {4800, 1080}, {4950, 1100}},
      Curva{{1480, 1110}, {1800, 1150}, {2100, 1150}, {2500, 1130}, {3000, 1110}, {3400, 1160},
            {3800, 1300}, {4200, 1360}, {4600, 1360}, {4950, 1320}}},
@@ -99,6 +107,40 @@ const Ilha kIlhas[] = {
      Curva{{14100, 880}, {14500, 760}, {14900, 700}, {15300, 770}, {15750, 860}},
      Curva{{14100, 920}, {14500, 1200}, {14900, 1320}, {15300, 1250}, {15750, 900}}},
 };
+
+// Pockets of lumen cut into a wall where the layout puts a particle nearer the map's edge than
+// the robot may go: each is a capsule (the points within raio of the segment a-b) around the
+// particle's body, so the particle lodged in it leaves no room for the robot beside it. The
+// still particles 3-5 sit in the ceiling of the first split's upper channel, 9 and 10 in a
+// crevice of its lower channel's floor (10 plugs the mouth); the drifters 38-40 start below
+// the deepest row the robot may reach, so they drift in a sealed capillary under the basin.
+struct Bolsa {
+    float xa, ya, xb, yb, raio;
+};
+const Bolsa kBolsas[] = {
+    {2189, 385, 2189, 385, 38},      {2267, 403, 2267, 403, 38},  {2352, 435, 2352, 435, 38},
+    {3797, 1796, 3862, 1696, 38},    {3862, 1696, 3862, 1640, 38},
+    {11490, 1752, 11840, 1752, 54},
+};
+
+// The rows [y0, y1] of a pocket at column x, if it reaches x. The capsule is convex, so its
+// column is one interval: the extremes over the discs along the segment.
+bool ColunaBolsa(const Bolsa& b, float x, Intervalo& r) {
+    if (x <= std::min(b.xa, b.xb) - b.raio || x >= std::max(b.xa, b.xb) + b.raio) return false;
+    const int passos = 256;
+    float y0 = 1e9f, y1 = -1e9f;
+    for (int k = 0; k <= passos; ++k) {
+        float t = float(k) / passos;
+        float cx = b.xa + t * (b.xb - b.xa), cy = b.ya + t * (b.yb - b.ya);
+        float dx = x - cx;
+        if (std::fabs(dx) >= b.raio) continue;
+        float h = std::sqrt(b.raio * b.raio - dx * dx);
+        y0 = std::min(y0, cy - h);
+        y1 = std::max(y1, cy + h);
+    }
+    r = {y0, y1};
+    return y1 > y0;
+}
 
 // Plaques: local bulges of a wall into the lumen (centre x, width, height, on the upper wall).
 struct Placa {
@@ -132,6 +174,13 @@ std::vector<Intervalo> LumenEm(float x) {
     std::vector<Intervalo> r;
     float t = kTopo(x) + Ondula(x, 11) + Placas(x, true);
     float b = kFundo(x) + Ondula(x, 23) - Placas(x, false);
+    if (x <= kInicio) return r;
+    if (x < kInicio + kRaioInicio) {
+        float u = (x - kInicio) / kRaioInicio, meio = 0.5f * (t + b), meia = 0.5f * (b - t);
+        meia *= std::sqrt(u * (2 - u));
+        t = meio - meia;
+        b = meio + meia;
+    }
     r.push_back({t, b});
     uint32_t semente = 40;
     for (const Ilha& il : kIlhas) {
@@ -151,6 +200,22 @@ std::vector<Intervalo> LumenEm(float x) {
             if (i0 > v.y0) n.push_back({v.y0, i0});
             if (i1 < v.y1) n.push_back({i1, v.y1});
         }
+        r.swap(n);
+    }
+    Intervalo p;
+    for (const Bolsa& bolsa : kBolsas) {
+        if (!ColunaBolsa(bolsa, x, p)) continue;
+        std::vector<Intervalo> n;
+        for (const Intervalo& v : r) {
+            if (v.y1 < p.y0 || v.y0 > p.y1) {
+                n.push_back(v);
+            } else {
+                p.y0 = std::min(p.y0, v.y0);
+                p.y1 = std::max(p.y1, v.y1);
+            }
+        }
+        n.push_back(p);
+        std::sort(n.begin(), n.end(), [](const Intervalo& a, const Intervalo& c) { return a.y0 < c.y0; });
         r.swap(n);
     }
     return r;
@@ -478,6 +543,9 @@ const Particula kLayout[44] = {
     {16212, 857, true},  {16412, 857, true},  {16612, 857, true},  {16812, 857, true},
 };
 
+// Radius of the still particles' pictures (spikes included) around their centre (37, 36).
+constexpr float kRaioParticula = 35.0f;
+
 // Solid rows nearest above and below y in column x (collision picture).
 void Vizinhos(int x, int y, int& cima, int& baixo) {
     cima = y;
@@ -496,8 +564,16 @@ bool VerificaNivel(bool detalhes) {
         int w = p.movel ? 70 : 80, h = p.movel ? 60 : 80;
         int cimaMax = 0, baixoMin = kMapaAltura;
         bool dentro = false;
+        // The game tests every particle against the walls with the still particles'
+        // pictures, which lie within a disc of radius kRaioParticula around (37, 36).
+        for (int x = p.x; x < p.x + 80; ++x)
+            for (int y = p.y; y < p.y + 80; ++y) {
+                float dx = x + 0.5f - (p.x + 37), dy = y + 0.5f - (p.y + 36);
+                if (dx * dx + dy * dy <= kRaioParticula * kRaioParticula)
+                    dentro = dentro || Solido(x, y);
+            }
         for (int x = p.x; x < p.x + w; ++x) {
-            for (int y = p.y; y < p.y + h; ++y) dentro = dentro || Solido(x, y);
+            if (Solido(x, p.y + h / 2)) continue;  // a corner of the frame in a pocket's wall
             int c, b;
             Vizinhos(x, p.y + h / 2, c, b);
             cimaMax = std::max(cimaMax, c);
@@ -505,14 +581,23 @@ bool VerificaNivel(bool detalhes) {
         }
         int acima = p.y - cimaMax, abaixo = baixoMin - (p.y + h);
         if (dentro) ok = false;
-        if (!p.movel) piorFolga = std::min(piorFolga, std::max(acima, abaixo));
+        // A particle lodged in a pocket is passed on the lumen's side only.
+        bool alojada = false;
+        for (const Bolsa& b : kBolsas) {
+            float cx = p.x + 37.0f, cy = p.y + 36.0f, dx = b.xb - b.xa, dy = b.yb - b.ya;
+            float t = dx * dx + dy * dy > 0 ? ((cx - b.xa) * dx + (cy - b.ya) * dy) / (dx * dx + dy * dy) : 0;
+            t = std::clamp(t, 0.0f, 1.0f);
+            alojada = alojada || std::hypot(cx - b.xa - t * dx, cy - b.ya - t * dy) < b.raio;
+        }
+        if (!p.movel && !alojada) piorFolga = std::min(piorFolga, std::max(acima, abaixo));
         if (dentro || detalhes)
-            std::printf("  particle %2d (%5d,%4d) %s: free above %4d, below %4d%s\n", i + 1, p.x, p.y,
-                        p.movel ? "moving" : "still ", acima, abaixo, dentro ? "  IN WALL" : "");
+            std::printf("  particle %2d (%5d,%4d) %s: free above %4d, below %4d%s%s\n", i + 1, p.x, p.y,
+                        p.movel ? "moving" : "still ", acima, abaixo, alojada ? " (lodged)" : "",
+                        dentro ? "  IN WALL" : "");
     }
     // Narrowest lumen along the way (largest free band of each column, minimum over columns).
     int estreito = 1 << 30, xEstreito = 0;
-    for (int x = 0; x < kMapaLargura; x += 4) {
+    for (int x = int(kInicio + kRaioInicio); x < kMapaLargura; x += 4) {
         int maior = 0, y = 0;
         while (y < kMapaAltura) {
             while (y < kMapaAltura && Solido(x, y)) ++y;
@@ -528,7 +613,7 @@ bool VerificaNivel(bool detalhes) {
     int c, b;
     Vizinhos(762, 1034, c, b);
     std::printf("  start (762,1034): wall %d above, %d below; narrowest lumen %d px at x %d;\n"
-                "  best side of the tightest still particle: %d px\n",
+                "  best side of the tightest still particle not lodged in a pocket: %d px\n",
                 1034 - c, b - 1034, estreito, xEstreito, piorFolga);
     if (1034 - c < 80 || b - 1034 < 80) ok = false;
     return ok;
