@@ -134,14 +134,19 @@ std::string Caminho(const Ativo& a, int lingua)
     return caminho;
 }
 
-// Loads the assets of one phase in table order; lingua picks the language's files. The
-// phase's pictures are first named to the library, which decodes them ahead on a second
-// thread while the loads below build them one by one.
-void Carrega(Jogo& j, Fase fase, int lingua)
+// Names the pictures of one phase to the library, which decodes them ahead, in table order,
+// on a second thread while this one loads and draws.
+void Antecipa(Fase fase, int lingua)
 {
     for (const Ativo& a : ativos)
         if (a.fase == fase && a.tipo == SPRITE)
             T2D2_AntecipaSpriteSet(Caminho(a, lingua).c_str());
+}
+
+// Loads the assets of one phase in table order; lingua picks the language's files.
+void Carrega(Jogo& j, Fase fase, int lingua)
+{
+    Antecipa(fase, lingua);
     for (const Ativo& a : ativos) {
         if (a.fase != fase)
             continue;
@@ -299,6 +304,8 @@ int SDL_main(int, char**)
         return 1;
     Jogo j;
     j.teclas = T2D2_PegaTeclas();
+    // The rest is decoded while the loading picture is loaded and shown.
+    Antecipa(COMUM, idioma);
     Carrega(j, CARREGANDO, idioma);
     MostraCarregando(j);
     Carrega(j, COMUM, idioma);

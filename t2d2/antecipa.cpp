@@ -105,6 +105,10 @@ bool T2D2_AntecipaSpriteSet(const char* arquivo)
 {
     if (!inicializado || !arquivo || strlen(arquivo) >= size_t(T2D2_TAMANHO_APELIDO))
         return false;
+    /* A loaded name is shared by its next load, which decodes nothing. */
+    unsigned id = T2D2_ProcuraSpriteSet(arquivo);
+    if (id != 0 && sprites[id - 1].imagem)
+        return true;
     std::lock_guard<std::mutex> l(trava);
     if (Procura(arquivo) != pedidos.end())
         return true;
