@@ -10,10 +10,20 @@ set(TORVEX2D2_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_sdl.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/antecipa.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/bitmask.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/fonts.cpp)
-set(TORVEX2D2_MACOS_SOURCES)
+set(TORVEX2D2_MACOS_SOURCES
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_leitura.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_desenho.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/joystick.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_sdl.cpp)
 set(TORVEXAUDIO2_SOURCES ${CMAKE_SOURCE_DIR}/ta2/torvexaudio2.cpp)
+list(APPEND TORVEX2D2_MACOS_SOURCES ${CMAKE_SOURCE_DIR}/t2d2/ator.cpp)
 
 function(torvex2d2_add_variant gfx audio)
   cmake_parse_arguments(V "MACOS" "" "" ${ARGN})
@@ -32,4 +42,8 @@ function(torvex2d2_add_variant gfx audio)
       target_compile_definitions(${t} PUBLIC T2D2_MACOS_BUILD)
     endif()
   endforeach()
+  # Actors play their types' sounds, so the newer graphics library needs its audio part.
+  if(V_MACOS)
+    target_link_libraries(${gfx} PUBLIC ${audio})
+  endif()
 endfunction()

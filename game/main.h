@@ -4,7 +4,8 @@
 
 // Starts the library, loads every asset, runs the screens until a quit path shuts everything
 // down, and returns the exit status: 0 after a quit, 1 when the library could not start.
-// Run it from the folder that holds rsrc/. The arguments are not used.
+// The Windows build runs from the folder that holds rsrc/, the macOS build from inside the
+// resource folder. The arguments are not used.
 int SDL_main(int argc, char** argv);
 
 #endif

@@ -72,6 +72,9 @@ void T2D2_Entrada()
         b.pressionado = false;
         b.liberado = false;
     }
+#ifdef T2D2_MACOS_BUILD
+    t2d2_LimpaBotoesJoysticks();
+#endif
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -96,6 +99,13 @@ void T2D2_Entrada()
         case SDL_QUIT:
             T2D2_PressionaBotao(&teclas[T2D2_ENCERRA]);
             break;
+#ifdef T2D2_MACOS_BUILD
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_JOYHATMOTION:
+            t2d2_TrataEventoJoystick(e);
+            break;
+#endif
         default:
             break;
         }

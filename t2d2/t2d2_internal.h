@@ -36,6 +36,33 @@ void t2d2_ApagaTabelas();
  * wait it computed (<= 0 means it did not sleep). */
 Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior);
 
+/* The clock that frame pacing reads and sleeps on: SDL's ticks and delay, unless a test puts a
+ * scripted clock in their place so that its cases are exact. */
+struct T2D2_Relogio {
+    Uint32 (*agora)();
+    void (*dorme)(Uint32 ms);
+};
+extern T2D2_Relogio t2d2_relogio;
+#ifdef T2D2_MACOS_BUILD
+/* ---- Joysticks (joystick.cpp), driven by T2D2_Entrada ----------------------------------- */
+
+/* Clears the one-frame flags of the buttons of every joystick entry. */
+void t2d2_LimpaBotoesJoysticks();
+/* Applies a joystick button or hat event to its open entry; anything else is ignored. */
+void t2d2_TrataEventoJoystick(const SDL_Event& e);
+#endif
+
+#ifdef T2D2_MACOS_BUILD
+/* ---- Drawing primitives (primitivas_gl.cpp, primitivas_sdl.cpp) ------------------------- */
+
+/* Bind the nine primitive operations to the OpenGL set (point size 1) or the software set. */
+void t2d2p_VinculaGL();
+void t2d2p_VinculaSDL();
+/* Seam for tests: when set, the OpenGL set also reports every vertex it sends, with the mode of
+ * its glBegin. */
+extern void (*t2d2p_GravaVertice)(GLenum modo, double x, double y);
+#endif
+
 /* ---- Shared sprite-set loading steps (sprites.cpp) --------------------------------------- */
 
 /* Searches arquivo, and when it is loaded adds a user and returns its handle with *novo false.
@@ -51,6 +78,31 @@ bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+#ifdef T2D2_MACOS_BUILD
+/* Loads a sprite set from a picture already in memory (32-bit, bytes R, G, B, A) under the name
+ * apelido, through the bound back-end; the picture is always taken over (freed when the name
+ * was already loaded or the load fails). */
+unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
+                                         int altura);
+#endif
+/* Decodes a picture file as a load does; null (SDL's error set) when it cannot be read. Safe
+ * on any thread: it touches nothing but the file and the surfaces it makes. */
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);
+
+/* ---- Decoding ahead (antecipa.cpp) -------------------------------------------------------- */
+
+/* The decoded picture of arquivo: the one decoded ahead when it was asked for (waiting for it,
+ * or decoding it here when the worker has not begun it), else decoded now. */
+SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo);
+/* Stops the worker and frees the pictures decoded ahead and never loaded. */
+void t2d2_EncerraAntecipacao();
+/* Where the loads' decoding time went on the loading thread, in seconds, for the start-up
+ * benchmark: decoding its own pictures, decoding later ones while the worker had its picture
+ * (counted again in esperando), and taking pictures from the worker (waits included). */
+struct t2d2_TemposCarga {
+    double decodificando, adiantando, esperando;
+};
+extern t2d2_TemposCarga t2d2_temposCarga;
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
@@ -88,6 +140,17 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
 void modoFiltragem(GLenum fMax, GLenum fMin);
 /* Forgets every cached state (blending and texturing switched off). */
 void resetaGL();
+
+/* The OpenGL state calls the cache functions above have made since the program started, by
+ * kind; a test compares two readings to see which calls a draw cost. */
+struct T2D2GL_ChamadasEstado {
+    unsigned long blend;        /* glEnable / glDisable of GL_BLEND */
+    unsigned long texturizacao; /* glEnable / glDisable of GL_TEXTURE_2D */
+    unsigned long textura;      /* glBindTexture */
+    unsigned long modoBlend;    /* glBlendFunc */
+    unsigned long parametro;    /* glTexParameteri (wrap and filter) */
+};
+extern T2D2GL_ChamadasEstado t2d2gl_chamadas;
 
 /* ---- Software back-end (torvex2d2_sdl.cpp) ------------------------------------------------ */
 

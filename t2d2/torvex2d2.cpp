@@ -35,8 +35,10 @@ SDL_Surface* screen = nullptr;
 T2D2_SpriteSet sprites[T2D2_MAX_SPRITESETS];
 T2D2_Fonte fontes[T2D2_MAX_FONTES];
 bool c_shutdown = false;
-int render = T2D2_DESENHO_OPENGL;
+/* 0 until the first start, so that primitives bound before any start take the software set. */
+int render = T2D2_DESENHO_PADRAO;
 void (*T2D2_SincronizaUsuario)() = nullptr;
+T2D2_Relogio t2d2_relogio = {SDL_GetTicks, SDL_Delay};
 
 bool T2D2_Inicia(unsigned largura, unsigned altura, int modoVideo, int tipoRender,
                  const char* tituloJanela)
@@ -118,6 +120,7 @@ void reset()
 void t2d2_ApagaTabelas()
 {
     c_shutdown = true;
+    t2d2_EncerraAntecipacao();
     printf("Apagando os spritesets e fontes do sistema.\n");
     for (unsigned id = 1; id <= T2D2_MAX_FONTES; ++id)
         T2D2_RemoveFonte(id);
@@ -132,7 +135,7 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior)
         T2D2_SincronizaUsuario();
     if (fps == 0)
         fps = 1;
-    Uint32 agora = SDL_GetTicks();
+    Uint32 agora = t2d2_relogio.agora();
     /* SDL's tick count starts again when the library is restarted: a previous frame end that
      * lies in the future would otherwise freeze the first frame for as long as the last run
      * lasted. Such a frame is treated like the first one of the program. */
@@ -140,7 +143,7 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior)
         *tempoAnterior = 0;
     Sint32 espera = Sint32(1000 / fps) - Sint32(agora - *tempoAnterior);
     if (espera > 0)
-        SDL_Delay(Uint32(espera));
-    *tempoAnterior = SDL_GetTicks();
+        t2d2_relogio.dorme(Uint32(espera));
+    *tempoAnterior = t2d2_relogio.agora();
     return espera;
 }

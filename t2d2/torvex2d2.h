@@ -3,7 +3,8 @@
  *
  * The one header a library user includes. It declares the core (start, stop, the dispatched
  * drawing operations, pacing services) and pulls in the module headers beside it: input,
- * sprite sets, bitmasks and collision, fonts.
+ * sprite sets, bitmasks and collision, fonts; in the newer library also joysticks and drawing
+ * primitives.
  *
  * Handles are unsigned numbers: the position of an entry in its table plus one; 0 means none
  * or failure. Messages go to standard output as Latin-1 text.
@@ -80,5 +81,11 @@ bool T2D2_DimensoesTela(int* largura, int* altura);
 #include "t2d2_sprite.h"
 #include "t2d2_collision.h"
 #include "t2d2_font.h"
+#ifdef T2D2_MACOS_BUILD
+#include "t2d2_mapa.h"
+#include "t2d2_ator.h"
+#include "t2d2_joystick.h"
+#include "t2d2_primitivas.h"
+#endif
 
 #endif

@@ -7,6 +7,7 @@
  */
 #include "t2d2_internal.h"
 
+#include <climits>
 #include <cstdio>
 
 /* Log lines of this back-end, Latin-1. */
@@ -40,6 +41,8 @@ static GLenum filtroMax, filtroMin;
 GLint maxtexsize;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
+T2D2GL_ChamadasEstado t2d2gl_chamadas;
+
 /* A GLenum cache entry holding this has recorded no state yet. */
 static const GLenum SEM_ESTADO = 0xFFFFFFFF;
 
@@ -47,6 +50,7 @@ void alteraBlend(bool estado)
 {
     if (faz_blend == estado)
         return;
+    ++t2d2gl_chamadas.blend;
     if (estado)
         glEnable(GL_BLEND);
     else
@@ -58,6 +62,7 @@ void setaTexturizacao(bool estado)
 {
     if (texturiza == estado)
         return;
+    ++t2d2gl_chamadas.texturizacao;
     if (estado)
         glEnable(GL_TEXTURE_2D);
     else
@@ -69,6 +74,7 @@ void setaTextura(GLuint text)
 {
     if (textura == text)
         return;
+    ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
 }
@@ -77,6 +83,7 @@ void modoBlend(GLenum origem, GLenum destino)
 {
     if (blendOrigem == origem && blendDestino == destino)
         return;
+    ++t2d2gl_chamadas.modoBlend;
     glBlendFunc(origem, destino);
     blendOrigem = origem;
     blendDestino = destino;
@@ -86,6 +93,7 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
     if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
     wrapTexturaS = wTexturaS;
@@ -96,6 +104,7 @@ void modoFiltragem(GLenum fMax, GLenum fMin)
 {
     if (filtroMax == fMax && filtroMin == fMin)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
     filtroMax = fMax;
@@ -108,6 +117,8 @@ void resetaGL()
     glDisable(GL_BLEND);
     texturiza = false;
     glDisable(GL_TEXTURE_2D);
+    ++t2d2gl_chamadas.blend;
+    ++t2d2gl_chamadas.texturizacao;
     textura = 0;
     blendOrigem = blendDestino = SEM_ESTADO;
     wrapTexturaS = wrapTexturaT = SEM_ESTADO;
@@ -153,6 +164,8 @@ static void Vincula()
 }
 
 #ifdef T2D2_MACOS_BUILD
+/* Only the video is ever quit again: quitting the joysticks would close the open ones, which
+ * outlive a shutdown and a failed start. */
 static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 #else
 static const Uint32 SUBSISTEMAS = SDL_INIT_VIDEO;
@@ -182,9 +195,11 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
         printf(MSG_MODO_INVALIDO);
     }
     printf(MSG_VERIFICA);
-    if (!SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
+    /* SDL takes the size as int: a size past that range is no mode at all. */
+    if (largura > INT_MAX || altura > INT_MAX ||
+        !SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
         printf(MSG_NAO_SUPORTADO);
-        SDL_QuitSubSystem(SUBSISTEMAS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     printf(MSG_SUPORTADO);
@@ -202,7 +217,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
     if (!screen) {
         printf(MSG_FALHOU_MODO);
-        SDL_QuitSubSystem(SUBSISTEMAS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int doubleBuffer = 0;
@@ -229,7 +244,7 @@ void T2D2GL_Encerra()
     t2d2_ApagaTabelas();
     /* The video surface belongs to SDL, which frees it when the video subsystem quits. */
     screen = nullptr;
-    SDL_QuitSubSystem(SUBSISTEMAS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     printf(MSG_ENCERROU);
     inicializado = false;
 }
@@ -266,8 +281,18 @@ void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
     limpaB = b;
 }
 
+/* An edge of the clip rectangle, summed in 64 bits and held to the screen: an int sum near the
+ * limits would wrap to the far side and the rectangle would cover the screen. */
+static float BordaTela(long long v, int limite)
+{
+    return float(v < 0 ? 0 : v > limite ? limite : v);
+}
+
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
+    const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
+    const float esquerda = BordaTela(x, w), direita = BordaTela((long long)x + largura, w);
+    const float topo = BordaTela(y, h), base = BordaTela((long long)y + altura, h);
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -276,10 +301,10 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
     alteraBlend(false);
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
-    glVertex2f(float(x), float(y));
-    glVertex2f(float(x + largura), float(y));
-    glVertex2f(float(x + largura), float(y + altura));
-    glVertex2f(float(x), float(y + altura));
+    glVertex2f(esquerda, topo);
+    glVertex2f(direita, topo);
+    glVertex2f(direita, base);
+    glVertex2f(esquerda, base);
     glEnd();
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -109,6 +109,8 @@ bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char
     c_shutdown = false;
 
 #ifdef T2D2_MACOS_BUILD
+    /* Only the video is ever quit again: quitting the joysticks would close the open ones,
+     * which outlive a shutdown and a failed start. */
     const Uint32 subsistemas = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 #else
     const Uint32 subsistemas = SDL_INIT_VIDEO;
@@ -134,7 +136,7 @@ bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char
     if (largura > INT_MAX || altura > INT_MAX ||
         SDL_VideoModeOK(int(largura), int(altura), 32, flags) == 0) {
         printf("%s", MSG_NAO_SUPORTADO);
-        SDL_QuitSubSystem(subsistemas);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     printf("%s", MSG_SUPORTADO);
@@ -142,7 +144,7 @@ bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char
     screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
     if (!screen) {
         printf("%s", MSG_FALHA_MODO);
-        SDL_QuitSubSystem(subsistemas);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
 
@@ -177,11 +179,7 @@ void T2D2SDL_Encerra()
     t2d2_ApagaTabelas();
     /* The video surface belongs to SDL, which frees it when the video subsystem quits. */
     screen = nullptr;
-#ifdef T2D2_MACOS_BUILD
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
-#else
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-#endif
     printf("%s", MSG_ENCERROU);
     inicializado = false;
 }
@@ -308,10 +306,10 @@ bool T2D2SDL_DesenhaSprite(unsigned identificador, unsigned indice, int x, int y
     }
     if (!s->imagem || !screen)
         return false;
-    /* A frame past the last one would give a source position that wraps in SDL's 16-bit
-     * rectangle and lands on some other frame. */
+    /* A frame past the last one is not refused, but its source position would wrap in SDL's
+     * 16-bit rectangle and land on some other frame: it draws nothing. */
     if (indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
-        return false;
+        return true;
 
     long long sx = (long long)s->spLargura * (indice % unsigned(s->matrizX));
     long long sy = (long long)s->spAltura * (indice / unsigned(s->matrizX));

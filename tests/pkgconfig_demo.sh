@@ -7,7 +7,7 @@ source_dir=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build_dir" --prefix "$prefix" > /dev/null
+cmake --install "$build_dir" --prefix "$prefix" --component dev > /dev/null
 export PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name torvex2d2.pc)")"
 cp "$source_dir/examples/demo.cpp" "$prefix/demo.cpp"
 cd "$prefix"

@@ -151,6 +151,21 @@ TEST_F(Input, UntrackedKeysChangeNoEntry)
         EXPECT_TRUE(Igual(teclas[i], {false, antes[i].ativo, false})) << "entry " << i;
 }
 
+TEST_F(Input, TheWindowsBuildStartsNoJoysticksAndIgnoresTheirEvents)
+{
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    SDL_Event botao{}, direcional{};
+    botao.type = botao.jbutton.type = SDL_JOYBUTTONDOWN;
+    botao.jbutton.state = SDL_PRESSED;
+    direcional.type = direcional.jhat.type = SDL_JOYHATMOTION;
+    direcional.jhat.value = SDL_HAT_UP;
+    Quadro({});
+    std::vector<T2D2_Botao> antes(teclas, teclas + T2D2_MAXTECLAS);
+    Quadro({botao, direcional});
+    for (int i = 0; i < T2D2_MAXTECLAS; ++i)
+        EXPECT_TRUE(Igual(teclas[i], {false, antes[i].ativo, false})) << "entry " << i;
+}
+
 TEST_F(Input, CloseRequestIsPressedForOneFrameAndHeldForGood)
 {
     SDL_Event fecha{};

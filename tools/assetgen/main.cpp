@@ -1,9 +1,11 @@
 // assetgen -- writes every picture and sound Zentrivo opens, from source, deterministically.
 //
 // Usage: assetgen <rsrc folder> [level path file]
+//        assetgen --icons <icon folder>   (the desktop icons alone)
 // With ASSETGEN_REPORT=1 in the environment it also prints every particle's free space.
 // The jobs are independent files; two worker threads take them in order (largest first).
 #include "assets.h"
+#include "icons.h"
 #include "level.h"
 
 #include <sys/stat.h>
@@ -27,6 +29,12 @@ struct Tarefa {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        mkdir(argv[2], 0755);
+        if (ag::GravaIcones(argv[2])) return 0;
+        std::fprintf(stderr, "assetgen: cannot write the icons into %s\n", argv[2]);
+        return 1;
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s <rsrc folder> [level path file]\n", argv[0]);
         return 2;
