@@ -456,16 +456,27 @@ TEST(JogoPartida, ContactEndsTheAttemptWithTheDeathSlide)
 
 namespace {
 
-TEST(JogoPartida, TimeOutAfterTheWholeBarWithSpaceHeld)
+// The controls of attempt frame k (from 1) that keep the robot where the first attempt starts:
+// space held, but for the first ten frames of every 180, whose 2-pixel steps undo the push-back
+// of the beat (the first attempt's heart beats on frames 180, 360, ...). Held space alone
+// would carry the robot back into the vessel's closed end.
+Comandos EsperaNoLugar(int k)
 {
-    // Held space keeps the robot in place but for the beats' push-back, which carries it left
-    // off the map: it survives until the bar runs out. The frames of the attempt run in fast
-    // mode (logic only), the last ones are drawn and shown again.
+    int fase = k % 180;
+    return Comandos{false, false, fase == 0 || fase > 10};
+}
+
+TEST(JogoPartida, TimeOutAfterTheWholeBarWaitingInPlace)
+{
+    // Waiting at the start with space, the robot survives until the bar runs out. The frames
+    // of the attempt run in fast mode (logic only), the last ones are drawn and shown again.
     const int K = 21630;
+    std::vector<Comandos> plano;
+    for (int k = 1; k <= K; ++k)
+        plano.push_back(EsperaNoLugar(k));
     {
         Planejamento p;
         ASSERT_TRUE(p.Ok());
-        std::vector<Comandos> plano(size_t(K), Comandos{false, false, true});
         Desfecho fim;
         int quadroFim;
         Trajetoria(p.ativos, plano, &fim, &quadroFim);
@@ -477,14 +488,8 @@ TEST(JogoPartida, TimeOutAfterTheWholeBarWithSpaceHeld)
     bool som = false;
     Vector2D noMenu(0, 0);
     s.observa = [&](int n) {
-        if (base < 0 && FimDaAbertura(s, n, "abertura4p.jpg")) {
-            base = n;
-            Sessao::Desce(n, SDLK_SPACE);
-        }
-        if (base >= 0 && n == base + K) {
-            Sessao::Sobe(n, SDLK_SPACE);
+        if (SeguePlano(s, n, base, plano) == K)
             som = Mix_Playing(-1) > 0;
-        }
         if (base >= 0 && n > base + K && Mostra(s.Q(n), "menup.jpg"))
             noMenu = vecPosicao;
     };
@@ -507,10 +512,9 @@ namespace {
 
 TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
 {
-    // A plan that crosses the victory line on the bar's very last frame: wait with space held
-    // at the start (the beats carry the robot left off the map, where nothing can be touched),
-    // fly the autopilot's way to victory, and just short of the line hold space again for as
-    // long as it takes to cross on that frame.
+    // A plan that crosses the victory line on the bar's very last frame: wait in place at the
+    // start, fly the autopilot's way to victory, and just short of the line hold space again
+    // for as long as it takes to cross on that frame.
     const int K = 21630;
     std::vector<Comandos> plano;
     std::vector<Vector2D> trajetoria;
@@ -522,13 +526,13 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
         autopiloto::Plano direto = autopiloto::PlanejaVitoria(inicio, a);
         ASSERT_TRUE(direto.achou);
         const Comandos espera{false, false, true}, avanca{false, false, false};
-        // The flight's length grows with the push-back of the wait: 20 px a beat, 2 px a frame.
-        int w = int((K - 150 - int(direto.quadros.size())) / (1 + 20.0 / 180 / 2 * 1.06));
+        int w = K - 90 - int(direto.quadros.size());
         std::vector<Comandos> voo;
         for (int tentativa = 0; tentativa < 10 && voo.empty(); ++tentativa) {
             autopiloto::Estado e = inicio;
             for (int k = 0; k < w; ++k)
-                ASSERT_EQ(autopiloto::Simula(e, a, espera), SEGUE) << "waiting frame " << k;
+                ASSERT_EQ(autopiloto::Simula(e, a, EsperaNoLugar(k + 1)), SEGUE)
+                    << "waiting frame " << k;
             autopiloto::Plano r = autopiloto::PlanejaVitoria(e, a);
             ASSERT_TRUE(r.achou) << "no way to victory after waiting " << w << " frames";
             int folga = K - (w + int(r.quadros.size()));
@@ -540,7 +544,9 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
         ASSERT_FALSE(voo.empty()) << "no start wait leaves a short wait before the line";
         // Cut the flight c frames before the line, wait d frames, go on until the line.
         for (int c = 2; c < 40 && plano.empty(); ++c) {
-            std::vector<Comandos> p0(size_t(w), espera);
+            std::vector<Comandos> p0;
+            for (int k = 1; k <= w; ++k)
+                p0.push_back(EsperaNoLugar(k));
             p0.insert(p0.end(), voo.begin(), voo.end() - c);
             autopiloto::Estado e = inicio;
             bool vivo = true;
