@@ -567,9 +567,8 @@ TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
         {"back to the first", [&] { return T2D2_DesenhaSprite(vermelho, 0, 120, 0); },
          {0, 0, 1, 0, 0}},
     };
-    // A set's very first draw uploads its texture and resets the cache: both are drawn once.
-    ASSERT_TRUE(T2D2_DesenhaSprite(verde, 0, 0, 0));
     T2D2_LimpaTela();
+    ASSERT_TRUE(T2D2_DesenhaSprite(verde, 0, 60, 0));  // each set's first draw sets its texture
     ASSERT_TRUE(T2D2_DesenhaSprite(vermelho, 0, 0, 0));  // the frame's first draw sets it all
     for (const Passo& p : passos) {
         std::vector<unsigned long> antes = ChamadasEstado();
