@@ -568,6 +568,7 @@ TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
          {0, 0, 1, 0, 0}},
     };
     T2D2_LimpaTela();
+    ASSERT_TRUE(T2D2_DesenhaSprite(verde, 0, 60, 0));  // each set's first draw sets its texture
     ASSERT_TRUE(T2D2_DesenhaSprite(vermelho, 0, 0, 0));  // the frame's first draw sets it all
     for (const Passo& p : passos) {
         std::vector<unsigned long> antes = ChamadasEstado();
