@@ -261,41 +261,49 @@ static void percorreCirculo(const Alvo& a, long long cy, long long raio, F linha
     }
 }
 
-static void circulo(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
+/* Opens the surface and hands the circle's rows to linha(a, cx, row, lo, hi, l) as
+ * percorreCirculo does, when the circle can touch the surface. */
+template <typename F>
+static void desenhaCirculo(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b, F linha)
 {
     Alvo a;
     if (raio < 1 || !abre(&a, r, g, b))
         return;
     const long long cx = x;
     if (tocaSuperficie(a, cx, y, raio, raio))
-        percorreCirculo(a, y, raio, [&](long long linha, long long lo, long long hi, long long l) {
-            if (lo <= hi) {
-                faixa(a, linha, cx + lo, cx + hi);
-                faixa(a, linha, cx - hi, cx - lo);
-            }
-            if (l >= 0) {
-                pixel(a, cx + l, linha);
-                pixel(a, cx - l, linha);
-            }
+        percorreCirculo(a, y, raio, [&](long long l, long long lo, long long hi, long long yl) {
+            linha(a, cx, l, lo, hi, yl);
         });
     fecha(a);
 }
 
+static void circulo(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
+{
+    desenhaCirculo(x, y, raio, r, g, b,
+                   [](const Alvo& a, long long cx, long long linha, long long lo, long long hi,
+                      long long l) {
+                       if (lo <= hi) {
+                           faixa(a, linha, cx + lo, cx + hi);
+                           faixa(a, linha, cx - hi, cx - lo);
+                       }
+                       if (l >= 0) {
+                           pixel(a, cx + l, linha);
+                           pixel(a, cx - l, linha);
+                       }
+                   });
+}
+
 static void circuloPreenchido(int x, int y, int raio, Uint8 r, Uint8 g, Uint8 b)
 {
-    Alvo a;
-    if (raio < 1 || !abre(&a, r, g, b))
-        return;
-    const long long cx = x;
-    if (tocaSuperficie(a, cx, y, raio, raio))
-        percorreCirculo(a, y, raio, [&](long long linha, long long lo, long long hi, long long l) {
-            long long meia = lo <= hi ? hi : -1;
-            if (l > meia)
-                meia = l;
-            if (meia >= 0)
-                faixa(a, linha, cx - meia, cx + meia);
-        });
-    fecha(a);
+    desenhaCirculo(x, y, raio, r, g, b,
+                   [](const Alvo& a, long long cx, long long linha, long long lo, long long hi,
+                      long long l) {
+                       long long meia = lo <= hi ? hi : -1;
+                       if (l > meia)
+                           meia = l;
+                       if (meia >= 0)
+                           faixa(a, linha, cx - meia, cx + meia);
+                   });
 }
 
 /* The midpoint ellipse in its two regions (slope above -1, then below), with double decision
@@ -334,7 +342,10 @@ static void percorreElipse(long long raioX, long long raioY, F ponto)
     }
 }
 
-static void elipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b)
+/* Opens the surface and hands each first-quadrant point of the ellipse to
+ * ponto(a, cx, cy, px, py), when the ellipse is within bounds and can touch the surface. */
+template <typename F>
+static void desenhaElipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b, F ponto)
 {
     Alvo a;
     if (raioX < 1 || raioY < 1 || raioX > RAIO_MAXIMO || raioY > RAIO_MAXIMO ||
@@ -342,28 +353,29 @@ static void elipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b
         return;
     const long long cx = x, cy = y;
     if (tocaSuperficie(a, cx, cy, raioX, raioY))
-        percorreElipse(raioX, raioY, [&](long long px, long long py) {
-            pixel(a, cx + px, cy + py);
-            pixel(a, cx - px, cy + py);
-            pixel(a, cx + px, cy - py);
-            pixel(a, cx - px, cy - py);
-        });
+        percorreElipse(raioX, raioY,
+                       [&](long long px, long long py) { ponto(a, cx, cy, px, py); });
     fecha(a);
+}
+
+static void elipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b)
+{
+    desenhaElipse(x, y, raioX, raioY, r, g, b,
+                  [](const Alvo& a, long long cx, long long cy, long long px, long long py) {
+                      pixel(a, cx + px, cy + py);
+                      pixel(a, cx - px, cy + py);
+                      pixel(a, cx + px, cy - py);
+                      pixel(a, cx - px, cy - py);
+                  });
 }
 
 static void elipsePreenchida(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b)
 {
-    Alvo a;
-    if (raioX < 1 || raioY < 1 || raioX > RAIO_MAXIMO || raioY > RAIO_MAXIMO ||
-        !abre(&a, r, g, b))
-        return;
-    const long long cx = x, cy = y;
-    if (tocaSuperficie(a, cx, cy, raioX, raioY))
-        percorreElipse(raioX, raioY, [&](long long px, long long py) {
-            faixa(a, cy + py, cx - px, cx + px);
-            faixa(a, cy - py, cx - px, cx + px);
-        });
-    fecha(a);
+    desenhaElipse(x, y, raioX, raioY, r, g, b,
+                  [](const Alvo& a, long long cx, long long cy, long long px, long long py) {
+                      faixa(a, cy + py, cx - px, cx + px);
+                      faixa(a, cy - py, cx - px, cx + px);
+                  });
 }
 
 void t2d2p_VinculaSDL()

@@ -4,6 +4,7 @@
 #include "audio_apoio.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "mapa_apoio.h"
 
 #include "examples/plataforma_marcas.h"
 #include "ta2/torvexaudio2.h"
@@ -75,45 +76,21 @@ std::string Texto(const std::vector<Ev>& v)
     return s;
 }
 
-// A map of 16-pixel blocks drawn as text: '#' solid (3), '/' floor rising right (4), '\\'
-// floor rising left (7), anything else free. Its picture layer and its marker layer (1) both
-// hold the codes; the block picture has eight plain frames.
-struct MapaTeste {
-    std::vector<std::string> linhas;
-};
-
-void Poe16LE(std::string& s, int v)
-{
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-
-std::string Chunk(const char* tag, const std::string& dados)
-{
-    std::string s(tag, 4);
-    for (int i = 3; i >= 0; --i)
-        s += char((dados.size() >> (8 * i)) & 0xFF);
-    return s + dados;
-}
-
+// Writes a map of 16-pixel blocks drawn as text: '#' solid (3), '/' floor rising right (4),
+// '\\' floor rising left (7), anything else free. Its picture layer and its marker layer (1)
+// both hold the codes; the block picture has eight plain frames.
 bool GravaMapa(const std::string& caminho, const std::vector<std::string>& linhas)
 {
-    const int w = int(linhas[0].size()), h = int(linhas.size());
-    std::string mphd(40, '\0');
-    mphd[0] = 1;  // version 1.0, map type 1: cells are block numbers
-    mphd[2] = 1;  // little-endian values
-    mphd[3] = 1;
-    mphd[16] = 32, mphd[18] = 32;
-    mphd[4] = char(w & 0xFF), mphd[5] = char(w >> 8);
-    mphd[6] = char(h & 0xFF), mphd[7] = char(h >> 8);
-    mphd[12] = 16, mphd[14] = 16;
-    std::string camada;
+    t2d2test::MapaTeste m;
+    m.largura = int(linhas[0].size());
+    m.altura = int(linhas.size());
+    std::vector<int16_t> celulas;
     for (const std::string& l : linhas)
         for (char c : l)
-            Poe16LE(camada, c == '#' ? 3 : c == '/' ? 4 : c == '\\' ? 7 : 0);
-    std::string corpo = "FMAP" + Chunk("MPHD", mphd) + Chunk("BODY", camada) +
-                        Chunk("LYR1", camada);
-    return audioteste::Grava(caminho, Chunk("FORM", corpo));
+            celulas.push_back(c == '#' ? 3 : c == '/' ? 4 : c == '\\' ? 7 : 0);
+    m.camadas[0] = celulas;
+    m.camadas[1] = celulas;
+    return t2d2test::GravaBytes(caminho, t2d2test::EscreveFMP(m));
 }
 
 class Atores : public ::testing::Test {

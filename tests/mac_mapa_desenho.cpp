@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -138,10 +137,10 @@ TEST_F(MapaDesenho, OwnGraphicsShowEachBlockAsTheEditorDoes)
 {
     // plataforma.png holds the editor's blocks 0 ... 15 in order. Drawn from the file's own
     // graphics, cell value n must look exactly like tile n of that picture.
+    const std::string falta = FaltaTestdata("fmp");
+    if (!falta.empty())
+        GTEST_SKIP() << falta;
     const std::string dir = PastaTestdata() + "/fmp/";
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0)
-        GTEST_SKIP() << "conformance data not found (set ZENTRIVO_TESTDATA)";
     for (const Backend& b : BACKENDS) {
         ASSERT_TRUE(IniciaEmSilencio(b.desenho)) << b.nome;
         ASSERT_TRUE(T2D2M_Inicia());
@@ -167,10 +166,10 @@ TEST_F(MapaDesenho, OwnGraphicsShowEachBlockAsTheEditorDoes)
 
 TEST_F(MapaDesenho, EveryRealMapDrawsItsOwnGraphicsWithTheTransparentColourHidden)
 {
+    const std::string falta = FaltaTestdata("fmp");
+    if (!falta.empty())
+        GTEST_SKIP() << falta;
     const std::string dir = PastaTestdata() + "/fmp/";
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0)
-        GTEST_SKIP() << "conformance data not found (set ZENTRIVO_TESTDATA)";
     ASSERT_TRUE(IniciaEmSilencio(T2D2_DESENHO_OPENGL));
     ASSERT_TRUE(T2D2M_Inicia());
     T2D2_TrocaCorLimpezaTela(0, 0, 64);
