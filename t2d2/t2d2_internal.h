@@ -74,6 +74,12 @@ bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, do
                                       Uint8 a);
 #endif
 
+/* Whether drawing takes the savings that leave every pixel unchanged: nearest filtering for
+ * frames drawn at their natural size at integer positions, no blending for those of sets without
+ * a transparent pixel drawn fully opaque, glClear for clears without a clip area. True unless a
+ * test switches it off to compare pixels. */
+extern bool t2d2gl_economias;
+
 /* Largest texture side OpenGL accepts, read at start. */
 extern GLint maxtexsize;
 /* Channel masks of the RGBA surfaces built for textures (bytes R, G, B, A in memory). */

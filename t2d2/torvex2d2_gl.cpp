@@ -37,7 +37,10 @@ static GLuint textura;
 static GLenum blendOrigem, blendDestino;
 static GLenum wrapTexturaS, wrapTexturaT;
 static GLenum filtroMax, filtroMin;
+/* Set by T2D2GL_LimitaAreaDesenho until T2D2GL_LiberaAreaDesenho. */
+static bool recorteAtivo;
 GLint maxtexsize;
+bool t2d2gl_economias = true;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
 /* A GLenum cache entry holding this has recorded no state yet. */
@@ -71,6 +74,10 @@ void setaTextura(GLuint text)
         return;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
+    /* Wrap and filter belong to each texture object, not to the context: what was cached was
+     * the previous texture's. */
+    wrapTexturaS = wrapTexturaT = SEM_ESTADO;
+    filtroMax = filtroMin = SEM_ESTADO;
 }
 
 void modoBlend(GLenum origem, GLenum destino)
@@ -216,6 +223,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     printf(MSG_MAX_TEXTURA, int(maxtexsize), int(maxtexsize));
 
     limpaR = limpaG = limpaB = limpaA = 0;
+    recorteAtivo = false;
     SDL_ShowCursor(0);
     Vincula();
     inicializado = true;
@@ -244,10 +252,21 @@ void T2D2GL_Sincroniza(Uint8 fps)
 
 void T2D2GL_LimpaTela()
 {
+    /* Without a clip area the quad below would cover every pixel with the clear colour, which
+     * a clear writes far more cheaply on a software rasteriser. With one, the wiped stencil
+     * keeps the quad from drawing at all. The clear colour is put back at once, so OpenGL's
+     * own stays (0, 0, 0, 0). */
+    const bool porClear = t2d2gl_economias && !recorteAtivo;
+    if (porClear)
+        glClearColor(limpaR / 255.0f, limpaG / 255.0f, limpaB / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (porClear)
+        glClearColor(0, 0, 0, 0);
     resetaGL();
     glLoadIdentity();
     setaTexturizacao(false);
+    if (porClear)
+        return;
     int w = screen ? screen->w : 0;
     int h = screen ? screen->h : 0;
     glColor4ub(limpaR, limpaG, limpaB, 255);
@@ -268,6 +287,7 @@ void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
 
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
+    recorteAtivo = true;
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -287,5 +307,6 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 
 void T2D2GL_LiberaAreaDesenho()
 {
+    recorteAtivo = false;
     glDisable(GL_STENCIL_TEST);
 }
