@@ -12,7 +12,11 @@ set(TORVEX2D2_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/sprites_gl.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/bitmask.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/fonts.cpp)
-set(TORVEX2D2_MACOS_SOURCES)
+set(TORVEX2D2_MACOS_SOURCES
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_leitura.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_desenho.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp)
 set(TORVEXAUDIO2_SOURCES ${CMAKE_SOURCE_DIR}/ta2/torvexaudio2.cpp)
 
 function(torvex2d2_add_variant gfx audio)

@@ -5,9 +5,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgl-dev
-  libstb-dev fonts-dejavu-core libvorbis-dev libogg-dev libpng-dev zlib1g-dev
+  libstb-dev fonts-dejavu-core libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  clang libclang-rt-14-dev
 )
 
 missing=()

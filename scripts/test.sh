@@ -8,10 +8,15 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 export SDL_AUDIODRIVER=dummy
+# Tests must not lean on the order they run in: every GoogleTest program shuffles its tests,
+# with a fixed seed so that a failing order can be run again.
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-1010}
+echo "GoogleTest programs shuffle their tests with GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 status=0
 # Every test program starts a private Xvfb of its own (tests/support), so tests that switch to
 # full screen never share a display and no window reaches the desktop.
 env -u DISPLAY ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
+bash scripts/fuzz.sh 60 || status=$?
 if [ -x scripts/test-sanitize.sh ]; then
   bash scripts/test-sanitize.sh || status=$?
 fi

@@ -216,72 +216,200 @@ static inline Uint32 PalavraAlinhada(const Uint32* w, int p)
     return p == 0 ? w[0] : (w[0] << p) | (w[1] >> (32 - p));
 }
 
-int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
+/* Rows [0, n) of an overlap largura pixels wide, 32 bits at a time, never reading a word the
+ * pixels do not reach: the rows at the very end of a mask, where a wider read could leave it. */
+static bool SobrepoeLinhasExatas(const Uint32* linhaA, const Uint32* linhaB, size_t lda,
+                                 size_t ldb, int n, int bita, int bitb, int largura)
 {
-    if (!a || !b || !a->mask || !b->mask)
-        return 0;
-    int xa, xb, largura, ya, yb, altura;
-    if (offx >= 0) {
-        xa = offx;
-        xb = 0;
-        largura = a->largura - offx;
-        if (largura <= 0)
-            return 0;
-        if (largura > b->largura)
-            largura = b->largura;
-    } else {
-        /* Size first: for the most negative offset, negating it would overflow. */
-        largura = b->largura + offx;
-        if (largura <= 0)
-            return 0;
-        xa = 0;
-        xb = -offx;
-        if (largura > a->largura)
-            largura = a->largura;
-    }
-    if (offy >= 0) {
-        ya = offy;
-        yb = 0;
-        altura = a->altura - offy;
-        if (altura <= 0)
-            return 0;
-        if (altura > b->altura)
-            altura = b->altura;
-    } else {
-        /* Size first: for the most negative offset, negating it would overflow. */
-        altura = b->altura + offy;
-        if (altura <= 0)
-            return 0;
-        ya = 0;
-        yb = -offy;
-        if (altura > a->altura)
-            altura = a->altura;
-    }
-    if (largura <= 0 || altura <= 0)
-        return 0;
-
     const int quads = largura / 32, resto = largura % 32;
-    const int bita = xa % 32, bitb = xb % 32;
     /* The last, partial word of each row: only its first resto pixels belong to the overlap,
      * and the word after it is read only when those pixels reach into it. */
     const Uint32 corte = resto != 0 ? 0xFFFFFFFFu << (32 - resto) : 0;
     const bool proximaA = 32 - bita < resto, proximaB = 32 - bitb < resto;
-    const Uint32* linhaA = a->mask + size_t(ya) * a->ldwords + xa / 32;
-    const Uint32* linhaB = b->mask + size_t(yb) * b->ldwords + xb / 32;
-    for (int l = 0; l < altura; ++l, linhaA += a->ldwords, linhaB += b->ldwords) {
+    for (int l = 0; l < n; ++l, linhaA += lda, linhaB += ldb) {
         for (int c = 0; c < quads; ++c)
             if (PalavraAlinhada(linhaA + c, bita) & PalavraAlinhada(linhaB + c, bitb))
-                return -1;
+                return true;
         if (resto != 0) {
             const Uint32* wa = linhaA + quads;
             const Uint32* wb = linhaB + quads;
             Uint32 pa = proximaA ? PalavraAlinhada(wa, bita) : wa[0] << bita;
             Uint32 pb = proximaB ? PalavraAlinhada(wb, bitb) : wb[0] << bitb;
             if (pa & pb & corte)
-                return -1;
+                return true;
         }
     }
+    return false;
+}
+
+/* Two stored words as one 64-bit word in the stored order (the first word's pixels in the
+ * high half): a little-endian load swaps the halves, and the rotation swaps them back. */
+static inline Uint64 Le64(const Uint32* w)
+{
+    Uint64 v;
+    memcpy(&v, w, sizeof v);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    v = (v << 32) | (v >> 32);
+#endif
+    return v;
+}
+
+/* The 64 pixels starting at bit p (0..31) of word w; with Desloca false, p is 0 and only the
+ * two words are read. Shifting the third word left by p and taking its high half gives its
+ * first p bits without a shift count of 32. ordem false leaves an unshifted window's halves
+ * swapped as loaded, for a comparison between two such windows. */
+template <bool Desloca>
+static inline Uint64 Janela(const Uint32* w, unsigned p, bool ordem)
+{
+    if (!Desloca) {
+        if (ordem)
+            return Le64(w);
+        Uint64 v;
+        memcpy(&v, w, sizeof v);
+        return v;
+    }
+    return (Le64(w) << p) | ((Uint64(w[2]) << p) >> 32);
+}
+
+/* How many leading rows of an overlap can take alcance words from word palavra of each row
+ * without leaving the mask (ldwords words a row, altura rows, the overlap starting at row
+ * linha): the read spills at most two words, so at most the mask's last two rows are kept
+ * for the exact loop, and none when the read stays inside its row. */
+static inline int LinhasSeguras(int linhas, int palavra, int alcance, int ldwords, int altura,
+                                int linha)
+{
+    if (palavra + alcance <= ldwords)
+        return linhas;
+    int seguras = altura - 2 - linha;
+    return seguras < linhas ? seguras : linhas;
+}
+
+/* The rows the 64-bit loops leave at a mask's end, through the exact loop; out of line, so
+ * that the hot loops carry only the row count and width it needs. */
+static __attribute__((noinline)) int SobrepoeResto(const Uint32* pa, const Uint32* pb, size_t lda,
+                                                   size_t ldb, int linhas, unsigned bita,
+                                                   unsigned bitb, int largura)
+{
+    return SobrepoeLinhasExatas(pa, pb, lda, ldb, linhas, int(bita), int(bitb), largura) ? -1 : 0;
+}
+
+/* An overlap at most 64 pixels wide: one 64-bit window of each mask per row, two rows per
+ * test, then the rows at a mask's end that the windows could read past through the exact
+ * loop. DeslocaA / DeslocaB: whether the overlap starts inside a word of a / of b, which also
+ * fixes how many words a window reads. */
+template <bool DeslocaA, bool DeslocaB>
+static inline int SobrepoeEstreito(const T2D2_BitMask* a, const T2D2_BitMask* b, const Uint32* pa,
+                                   const Uint32* pb, unsigned xa, unsigned ya, unsigned xb,
+                                   unsigned yb, int largura, int altura)
+{
+    const size_t lda = size_t(a->ldwords), ldb = size_t(b->ldwords);
+    int rapidas = LinhasSeguras(altura, int(xa / 32), DeslocaA ? 3 : 2, a->ldwords, a->altura, int(ya));
+    rapidas = LinhasSeguras(rapidas, int(xb / 32), DeslocaB ? 3 : 2, b->ldwords, b->altura, int(yb));
+    const unsigned bita = xa % 32, bitb = xb % 32;
+    /* When neither window is shifted, both keep their halves swapped as loaded and the cut is
+     * swapped instead, once. */
+    const bool ordem = DeslocaA || DeslocaB;
+    Uint64 corte = ~Uint64(0) << (64 - largura);
+    if (!ordem)
+        corte = (corte << 32) | (corte >> 32);
+    int n = rapidas;
+    for (; n >= 2; n -= 2, pa += 2 * lda, pb += 2 * ldb) {
+        Uint64 t = (Janela<DeslocaA>(pa, bita, ordem) & Janela<DeslocaB>(pb, bitb, ordem)) |
+                   (Janela<DeslocaA>(pa + lda, bita, ordem) & Janela<DeslocaB>(pb + ldb, bitb, ordem));
+        if (t & corte)
+            return -1;
+    }
+    if (n == 1) {
+        if (Janela<DeslocaA>(pa, bita, ordem) & Janela<DeslocaB>(pb, bitb, ordem) & corte)
+            return -1;
+        pa += lda;
+        pb += ldb;
+    }
+    if (__builtin_expect(rapidas < altura, 0)) {
+        /* No fast row at all: the pointers have not moved. */
+        if (rapidas < 0)
+            rapidas = 0;
+        return SobrepoeResto(pa, pb, lda, ldb, altura - rapidas, bita, bitb, largura);
+    }
     return 0;
+}
+
+/* An overlap wider than 64 pixels: whole 64-pixel windows, then the cut one; each window
+ * reads a third word, shifted or not. */
+static __attribute__((noinline)) int SobrepoeLargo(const T2D2_BitMask* a, const T2D2_BitMask* b,
+                                                   const Uint32* pa, const Uint32* pb, unsigned xa,
+                                                   unsigned ya, unsigned xb, unsigned yb,
+                                                   int largura, int altura)
+{
+    const size_t lda = size_t(a->ldwords), ldb = size_t(b->ldwords);
+    const int alcance = 2 * ((largura + 63) / 64) + 1;
+    int rapidas = LinhasSeguras(altura, int(xa / 32), alcance, a->ldwords, a->altura, int(ya));
+    rapidas = LinhasSeguras(rapidas, int(xb / 32), alcance, b->ldwords, b->altura, int(yb));
+    if (rapidas < 0)
+        rapidas = 0;
+    const unsigned bita = xa % 32, bitb = xb % 32;
+    const Uint64 corte = ~Uint64(0) << ((64 - largura % 64) % 64);
+    const int inteiras = (largura - 1) / 64;
+    for (int l = 0; l < rapidas; ++l, pa += lda, pb += ldb) {
+        int c = 0;
+        for (; c < inteiras; ++c)
+            if (Janela<true>(pa + 2 * c, bita, true) & Janela<true>(pb + 2 * c, bitb, true))
+                return -1;
+        if (Janela<true>(pa + 2 * c, bita, true) & Janela<true>(pb + 2 * c, bitb, true) & corte)
+            return -1;
+    }
+    return rapidas < altura ? SobrepoeResto(pa, pb, lda, ldb, altura - rapidas, bita, bitb, largura)
+                            : 0;
+}
+
+int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
+{
+    if (!a || !b || !a->mask || !b->mask)
+        return 0;
+    /* The overlap: altura rows of largura pixels, from (xa, ya) in a and (xb, yb) in b. */
+    unsigned xa, xb, ya, yb;
+    int largura, altura;
+    if (offx >= 0) {
+        xa = unsigned(offx);
+        xb = 0;
+        largura = a->largura - offx < b->largura ? a->largura - offx : b->largura;
+    } else {
+        /* Size first: for the most negative offset, negating it would overflow. */
+        largura = b->largura + offx;
+        if (largura <= 0)
+            return 0;
+        xa = 0;
+        xb = unsigned(-offx);
+        if (largura > a->largura)
+            largura = a->largura;
+    }
+    if (offy >= 0) {
+        ya = unsigned(offy);
+        yb = 0;
+        altura = a->altura - offy < b->altura ? a->altura - offy : b->altura;
+    } else {
+        altura = b->altura + offy;
+        if (altura <= 0)
+            return 0;
+        ya = 0;
+        yb = unsigned(-offy);
+        if (altura > a->altura)
+            altura = a->altura;
+    }
+    if (largura <= 0 || altura <= 0)
+        return 0;
+
+    const Uint32* pa = a->mask + ya * size_t(a->ldwords) + xa / 32;
+    const Uint32* pb = b->mask + yb * size_t(b->ldwords) + xb / 32;
+    if (largura > 64)
+        return SobrepoeLargo(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    if (xa % 32 != 0)
+        return xb % 32 != 0
+                   ? SobrepoeEstreito<true, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura)
+                   : SobrepoeEstreito<true, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    return xb % 32 != 0
+               ? SobrepoeEstreito<false, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura)
+               : SobrepoeEstreito<false, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
 }
 
 /* The box test on 64-bit coordinates, so that far-apart boxes cannot wrap around into a hit. */

@@ -114,8 +114,10 @@ unsigned T2D2_CarregaFonte(const char* arquivo, int dimensao)
     /* The picture is loaded through the bound back-end, which needs an open video mode. */
     if (!arquivo || !inicializado)
         return 0;
+    /* The search also matches free entries, whose name is empty: only a font in use is
+     * shared. */
     unsigned h = T2D2_ProcuraFonte(arquivo);
-    if (h != 0) {
+    if (h != 0 && fontes[h - 1].idSpriteSet != 0) {
         ++fontes[h - 1].usuarios;
         return h;
     }

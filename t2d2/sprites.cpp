@@ -96,7 +96,9 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     if (!rw)
         return nullptr;
     bool jpeg = IMG_isJPG(rw) != 0, png = IMG_isPNG(rw) != 0;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_RWclose(rw);
+    /* By name, so that formats known only by their extension (TGA) load too. */
+    SDL_Surface* s = IMG_Load(arquivo);
     if (s && jpeg)
         CmykParaRgb(s);
     if (s && png && s->format->BytesPerPixel == 2)
@@ -106,6 +108,37 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
         s = ConverteRGBA(s);
 #endif
     return s;
+}
+
+#ifdef T2D2_MACOS_BUILD
+/* A picture handed over by t2d2_CarregaSpriteSetSuperficie, taken by the next fresh load
+ * instead of decoding a file. */
+static SDL_Surface* imagemPronta = nullptr;
+
+unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
+                                         int altura)
+{
+    imagemPronta = imagem;
+    unsigned id = T2D2_CarregaSpriteSet ? T2D2_CarregaSpriteSet(apelido, largura, altura) : 0;
+    /* Not taken: the name was already loaded, or the load stopped before decoding. */
+    if (imagemPronta)
+        SDL_FreeSurface(imagemPronta);
+    imagemPronta = nullptr;
+    return id;
+}
+#endif
+
+/* The picture of a fresh load: the one handed over in memory, else the decoded file. */
+static SDL_Surface* ImagemDaCarga(const char* arquivo)
+{
+#ifdef T2D2_MACOS_BUILD
+    if (imagemPronta) {
+        SDL_Surface* s = imagemPronta;
+        imagemPronta = nullptr;
+        return s;
+    }
+#endif
+    return DecodificaArquivo(arquivo);
 }
 
 unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
@@ -140,7 +173,7 @@ unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)
         return 0;
 
     memcpy(s->apelido, arquivo, tamanho + 1);
-    s->imagem = DecodificaArquivo(arquivo);
+    s->imagem = ImagemDaCarga(arquivo);
     if (!s->imagem) {
         printf(MSG_FALHA_CARGA, arquivo, SDL_GetError());
         s->apelido[0] = '\0';

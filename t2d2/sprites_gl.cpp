@@ -120,6 +120,10 @@ static unsigned Recusa(unsigned id)
 
 unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
 {
+    /* Without a context no texture can be made, and the next start would empty the entry
+     * without freeing it. */
+    if (!inicializado)
+        return 0;
     bool novo = false;
     unsigned id = t2d2_ComecaCarga(arquivo, &novo);
     if (id == 0 || !novo)

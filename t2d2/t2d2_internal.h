@@ -36,6 +36,14 @@ void t2d2_ApagaTabelas();
  * wait it computed (<= 0 means it did not sleep). */
 Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior);
 
+/* The clock that frame pacing reads and sleeps on: SDL's ticks and delay, unless a test puts a
+ * scripted clock in their place so that its cases are exact. */
+struct T2D2_Relogio {
+    Uint32 (*agora)();
+    void (*dorme)(Uint32 ms);
+};
+extern T2D2_Relogio t2d2_relogio;
+
 /* ---- Shared sprite-set loading steps (sprites.cpp) --------------------------------------- */
 
 /* Searches arquivo, and when it is loaded adds a user and returns its handle with *novo false.
@@ -51,6 +59,13 @@ bool t2d2_RetiraUsuario(T2D2_SpriteSet* s);
 void t2d2_DesfazCarga(unsigned id);
 /* Frees the frame bitmasks of an entry and nulls the vector. */
 void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
+#ifdef T2D2_MACOS_BUILD
+/* Loads a sprite set from a picture already in memory (32-bit, bytes R, G, B, A) under the name
+ * apelido, through the bound back-end; the picture is always taken over (freed when the name
+ * was already loaded or the load fails). */
+unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
+                                         int altura);
+#endif
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
@@ -94,6 +109,17 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
 void modoFiltragem(GLenum fMax, GLenum fMin);
 /* Forgets every cached state (blending and texturing switched off). */
 void resetaGL();
+
+/* The OpenGL state calls the cache functions above have made since the program started, by
+ * kind; a test compares two readings to see which calls a draw cost. */
+struct T2D2GL_ChamadasEstado {
+    unsigned long blend;        /* glEnable / glDisable of GL_BLEND */
+    unsigned long texturizacao; /* glEnable / glDisable of GL_TEXTURE_2D */
+    unsigned long textura;      /* glBindTexture */
+    unsigned long modoBlend;    /* glBlendFunc */
+    unsigned long parametro;    /* glTexParameteri (wrap and filter) */
+};
+extern T2D2GL_ChamadasEstado t2d2gl_chamadas;
 
 /* ---- Software back-end (torvex2d2_sdl.cpp) ------------------------------------------------ */
 

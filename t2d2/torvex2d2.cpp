@@ -37,6 +37,7 @@ T2D2_Fonte fontes[T2D2_MAX_FONTES];
 bool c_shutdown = false;
 int render = T2D2_DESENHO_OPENGL;
 void (*T2D2_SincronizaUsuario)() = nullptr;
+T2D2_Relogio t2d2_relogio = {SDL_GetTicks, SDL_Delay};
 
 bool T2D2_Inicia(unsigned largura, unsigned altura, int modoVideo, int tipoRender,
                  const char* tituloJanela)
@@ -132,7 +133,7 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior)
         T2D2_SincronizaUsuario();
     if (fps == 0)
         fps = 1;
-    Uint32 agora = SDL_GetTicks();
+    Uint32 agora = t2d2_relogio.agora();
     /* SDL's tick count starts again when the library is restarted: a previous frame end that
      * lies in the future would otherwise freeze the first frame for as long as the last run
      * lasted. Such a frame is treated like the first one of the program. */
@@ -140,7 +141,7 @@ Sint32 t2d2_EsperaQuadro(Uint8 fps, Uint32* tempoAnterior)
         *tempoAnterior = 0;
     Sint32 espera = Sint32(1000 / fps) - Sint32(agora - *tempoAnterior);
     if (espera > 0)
-        SDL_Delay(Uint32(espera));
-    *tempoAnterior = SDL_GetTicks();
+        t2d2_relogio.dorme(Uint32(espera));
+    *tempoAnterior = t2d2_relogio.agora();
     return espera;
 }

@@ -80,5 +80,8 @@ bool T2D2_DimensoesTela(int* largura, int* altura);
 #include "t2d2_sprite.h"
 #include "t2d2_collision.h"
 #include "t2d2_font.h"
+#ifdef T2D2_MACOS_BUILD
+#include "t2d2_mapa.h"
+#endif
 
 #endif

@@ -7,6 +7,7 @@
  */
 #include "t2d2_internal.h"
 
+#include <climits>
 #include <cstdio>
 
 /* Log lines of this back-end, Latin-1. */
@@ -43,6 +44,8 @@ GLint maxtexsize;
 bool t2d2gl_economias = true;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
+T2D2GL_ChamadasEstado t2d2gl_chamadas;
+
 /* A GLenum cache entry holding this has recorded no state yet. */
 static const GLenum SEM_ESTADO = 0xFFFFFFFF;
 
@@ -50,6 +53,7 @@ void alteraBlend(bool estado)
 {
     if (faz_blend == estado)
         return;
+    ++t2d2gl_chamadas.blend;
     if (estado)
         glEnable(GL_BLEND);
     else
@@ -61,6 +65,7 @@ void setaTexturizacao(bool estado)
 {
     if (texturiza == estado)
         return;
+    ++t2d2gl_chamadas.texturizacao;
     if (estado)
         glEnable(GL_TEXTURE_2D);
     else
@@ -72,6 +77,7 @@ void setaTextura(GLuint text)
 {
     if (textura == text)
         return;
+    ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
     /* Wrap and filter belong to each texture object, not to the context: what was cached was
@@ -84,6 +90,7 @@ void modoBlend(GLenum origem, GLenum destino)
 {
     if (blendOrigem == origem && blendDestino == destino)
         return;
+    ++t2d2gl_chamadas.modoBlend;
     glBlendFunc(origem, destino);
     blendOrigem = origem;
     blendDestino = destino;
@@ -93,6 +100,7 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
     if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
     wrapTexturaS = wTexturaS;
@@ -103,6 +111,7 @@ void modoFiltragem(GLenum fMax, GLenum fMin)
 {
     if (filtroMax == fMax && filtroMin == fMin)
         return;
+    t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
     filtroMax = fMax;
@@ -115,6 +124,8 @@ void resetaGL()
     glDisable(GL_BLEND);
     texturiza = false;
     glDisable(GL_TEXTURE_2D);
+    ++t2d2gl_chamadas.blend;
+    ++t2d2gl_chamadas.texturizacao;
     textura = 0;
     blendOrigem = blendDestino = SEM_ESTADO;
     wrapTexturaS = wrapTexturaT = SEM_ESTADO;
@@ -189,7 +200,9 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
         printf(MSG_MODO_INVALIDO);
     }
     printf(MSG_VERIFICA);
-    if (!SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
+    /* SDL takes the size as int: a size past that range is no mode at all. */
+    if (largura > INT_MAX || altura > INT_MAX ||
+        !SDL_VideoModeOK(int(largura), int(altura), 32, flags)) {
         printf(MSG_NAO_SUPORTADO);
         SDL_QuitSubSystem(SUBSISTEMAS);
         return false;
@@ -285,9 +298,19 @@ void T2D2GL_TrocaCorLimpezaTela(Uint8 r, Uint8 g, Uint8 b)
     limpaB = b;
 }
 
+/* An edge of the clip rectangle, summed in 64 bits and held to the screen: an int sum near the
+ * limits would wrap to the far side and the rectangle would cover the screen. */
+static float BordaTela(long long v, int limite)
+{
+    return float(v < 0 ? 0 : v > limite ? limite : v);
+}
+
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
     recorteAtivo = true;
+    const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
+    const float esquerda = BordaTela(x, w), direita = BordaTela((long long)x + largura, w);
+    const float topo = BordaTela(y, h), base = BordaTela((long long)y + altura, h);
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -296,10 +319,10 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
     alteraBlend(false);
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
-    glVertex2f(float(x), float(y));
-    glVertex2f(float(x + largura), float(y));
-    glVertex2f(float(x + largura), float(y + altura));
-    glVertex2f(float(x), float(y + altura));
+    glVertex2f(esquerda, topo);
+    glVertex2f(direita, topo);
+    glVertex2f(direita, base);
+    glVertex2f(esquerda, base);
     glEnd();
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -308,10 +308,10 @@ bool T2D2SDL_DesenhaSprite(unsigned identificador, unsigned indice, int x, int y
     }
     if (!s->imagem || !screen)
         return false;
-    /* A frame past the last one would give a source position that wraps in SDL's 16-bit
-     * rectangle and lands on some other frame. */
+    /* A frame past the last one is not refused, but its source position would wrap in SDL's
+     * 16-bit rectangle and land on some other frame: it draws nothing. */
     if (indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
-        return false;
+        return true;
 
     long long sx = (long long)s->spLargura * (indice % unsigned(s->matrizX));
     long long sy = (long long)s->spAltura * (indice / unsigned(s->matrizX));

@@ -5,6 +5,7 @@
 #include "ta2/torvexaudio2_internal.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -30,6 +31,63 @@ std::string Tom(const std::string& nome, size_t quadros = 441, int16_t valor = 1
     std::string caminho = PastaTemporaria() + "/" + nome;
     EXPECT_TRUE(Grava(caminho, WavConstante(quadros, valor, valor))) << caminho;
     return caminho;
+}
+
+// The bytes of an Ogg Vorbis file of quadros frames of a square wave, encoded here: a sound
+// of the music format without any file from outside the repository.
+std::string OggVorbis(int canais, long taxa, size_t quadros)
+{
+    std::string bytes;
+    auto escreve = [&bytes](const ogg_page& og) {
+        bytes.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+        bytes.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
+    };
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, canais, taxa, 0.1f) != 0) {
+        vorbis_info_clear(&vi);
+        ADD_FAILURE() << "the Vorbis encoder refused " << canais << " channels at " << taxa;
+        return bytes;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    ogg_page og;
+    ogg_packet op, cab, cabComent, cabCodigo;
+    vorbis_analysis_headerout(&vd, &vc, &cab, &cabComent, &cabCodigo);
+    ogg_stream_packetin(&os, &cab);
+    ogg_stream_packetin(&os, &cabComent);
+    ogg_stream_packetin(&os, &cabCodigo);
+    while (ogg_stream_flush(&os, &og))
+        escreve(og);
+    float** buf = vorbis_analysis_buffer(&vd, int(quadros));
+    for (size_t i = 0; i < quadros; ++i)
+        for (int c = 0; c < canais; ++c)
+            buf[c][i] = (i / 10) % 2 ? 0.5f : -0.5f;
+    vorbis_analysis_wrote(&vd, int(quadros));
+    vorbis_analysis_wrote(&vd, 0);
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        while (vorbis_bitrate_flushpacket(&vd, &op)) {
+            ogg_stream_packetin(&os, &op);
+            while (ogg_stream_pageout(&os, &og))
+                escreve(og);
+        }
+    }
+    while (ogg_stream_flush(&os, &og))
+        escreve(og);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return bytes;
 }
 
 std::string Carregou(const char* tipo, const std::string& nome)
@@ -277,6 +335,10 @@ TEST_F(Audio, SameNameIsSharedAndCountedForEffectsAndMusic)
         c.remove(100000);
         EXPECT_EQ(c.procura(""), 0u) << c.nome << ": an empty entry is not a loaded name";
         EXPECT_EQ(c.procura(nullptr), 0u) << c.nome;
+        saida.Comeca();
+        EXPECT_EQ(c.carrega(""), 0u) << c.nome << ": the empty name shares no free entry";
+        EXPECT_EQ(saida.Termina(), ErroCarga("")) << c.nome;
+        EXPECT_EQ(*c.usuarios, 0) << c.nome;
     }
     EXPECT_EQ(efeitos[0].efeito, nullptr);
     EXPECT_EQ(musicas[0].musica, nullptr);
@@ -598,7 +660,9 @@ TEST_F(Audio, MusicRepeatsEndlesslyForMinusOneAndBelow)
 TEST_F(Audio, MusicPausesResumesAndFadesOut)
 {
     Inicia();
-    unsigned h = TA2_CarregaMusica((PastaAudio() + "/tt_test.ogg").c_str());
+    const std::string arquivo = PastaTemporaria() + "/pausa.ogg";
+    ASSERT_TRUE(Grava(arquivo, OggVorbis(2, 44100, 44100)));
+    unsigned h = TA2_CarregaMusica(arquivo.c_str());
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(TA2_TocaMusica(h, -1));
     TA2_PausaMusica();
@@ -706,6 +770,7 @@ const std::map<std::string, std::string> musicaRecusada = {
 // fail cleanly.
 TEST_F(Audio, EverySharedSoundFileLoadsOrFailsAsItsManifestSays)
 {
+    T2D2TEST_PEDE_TESTDATA("audio");
     auto manifesto = LeManifesto();
     ASSERT_GE(manifesto.size(), 30u) << "manifest.tsv not found in " << PastaAudio();
     std::vector<std::string> arquivos;
@@ -814,7 +879,7 @@ TEST_F(Audio, WavMusicThatWouldBreakTheMixerIsRefusedCleanly)
 // music buffer when played; they are refused at load, in any link of a chained file.
 TEST_F(Audio, OggMusicWithAnUnconvertibleFormatIsRefused)
 {
-    std::string original = Le(PastaAudio() + "/ng_square.ogg");
+    std::string original = OggVorbis(1, 8000, 80);
     ASSERT_GT(original.size(), 60u);
     const size_t pacote = 27 + uint8_t(original[26]);
     ASSERT_EQ(original.compare(pacote, 7, "\x01vorbis"), 0);

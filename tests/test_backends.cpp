@@ -100,6 +100,18 @@ TEST(BackEnds, PlainFrameDrawsReadBackTheSamePixels)
 
     ASSERT_EQ(gl.size(), size_t(LARGURA) * ALTURA * 3) << "OpenGL scene failed to load";
     ASSERT_EQ(sw.size(), gl.size()) << "software scene failed to load";
+    // Two blank frames would agree too: each back-end must first show the scene's pixels, at
+    // least the four opaque frames drawn whole (no pixel of theirs has the clear colour), and
+    // the first of them where it was put.
+    for (const auto& [nome, quadro] : {std::pair{"OpenGL", &gl}, {"software", &sw}}) {
+        int desenhados = 0;
+        for (size_t i = 0; i < quadro->size(); i += 3)
+            desenhados += !((*quadro)[i] == 40 && (*quadro)[i + 1] == 60 && (*quadro)[i + 2] == 80);
+        ASSERT_GE(desenhados, 4 * 16 * 16) << nome << ": the scene drew nothing";
+        const Uint8* canto = &(*quadro)[(size_t(10) * LARGURA + 10) * 3];
+        ASSERT_TRUE(canto[0] == 0 && canto[1] == 0 && canto[2] == 20)
+            << nome << ": frame 0 is not at (10, 10)";
+    }
     int diferentes = 0;
     std::ostringstream primeiros;
     for (int y = 0; y < ALTURA; ++y)

@@ -423,6 +423,10 @@ TEST_F(ColisaoSprites, FramesCollideOnlyThroughSolidPixels)
         << "boxes meet on a solid pixel";
     EXPECT_FALSE(T2D2_ColidiuSprites(id, 0, 100, 100, 0, 0, 16, 16, ponto, 0, 101, 101, 0, 0, 1, 1))
         << "boxes meet on a transparent pixel";
+    // The boxes meet around (101, 101), while the only solid overlap, at (106, 106), lies
+    // outside both: the boxes only filter, the whole frames' pixels decide.
+    EXPECT_TRUE(T2D2_ColidiuSprites(id, 0, 100, 100, 0, 0, 2, 2, ponto, 0, 106, 106, -5, -5, 2, 2))
+        << "solid overlap outside both boxes";
     T2D2_RemoveSpriteSet(ponto);
     T2D2_RemoveSpriteSet(id);
 }

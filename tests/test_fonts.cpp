@@ -347,6 +347,8 @@ TEST_P(Fontes, FailedLoadsSayWhyAndLeaveTheEntryFree)
         std::string fimSaida;
     } casos[] = {
         {"missing file", falta, 16, Formata(MSG_NAO_ABRIU, {falta})},
+        // Free entries hold the empty name: it must not share one of them.
+        {"empty name", "", 16, Formata(MSG_NAO_ABRIU, {""})},
         {"cells of 8 in a 256 picture", arq16, 8, Formata(MSG_DIMENSOES, {"128", "128"})},
         {"cells of 32 in a 256 picture", arq16, 32, Formata(MSG_DIMENSOES, {"512", "512"})},
         {"cell size 0", arq16, 0, Formata(MSG_DIMENSOES, {"0", "0"})},
@@ -357,9 +359,12 @@ TEST_P(Fontes, FailedLoadsSayWhyAndLeaveTheEntryFree)
         EXPECT_EQ(h, 0u) << c.nome;
         ASSERT_GE(saida.size(), c.fimSaida.size()) << c.nome;
         EXPECT_EQ(Hex(saida.substr(saida.size() - c.fimSaida.size())), Hex(c.fimSaida)) << c.nome;
-        EXPECT_EQ(T2D2_ProcuraFonte(c.arquivo.c_str()), 0u) << c.nome;
-        EXPECT_EQ(T2D2_ProcuraSpriteSet(c.arquivo.c_str()), 0u) << c.nome << ": sprite set kept";
+        if (!c.arquivo.empty()) {  // the empty name is every free entry's
+            EXPECT_EQ(T2D2_ProcuraFonte(c.arquivo.c_str()), 0u) << c.nome;
+            EXPECT_EQ(T2D2_ProcuraSpriteSet(c.arquivo.c_str()), 0u) << c.nome << ": sprite set kept";
+        }
         EXPECT_EQ(fontes[0].idSpriteSet, 0u) << c.nome;
+        EXPECT_EQ(fontes[0].usuarios, 0) << c.nome;
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using math::Vector2D;
@@ -10,10 +14,10 @@ using math::Vector2D;
 const unsigned SP_L = 5;  // still particles' set, as the game passes it
 const unsigned SP_G = 4;  // moving particles' set
 
-// Runs first: the map offset as static initialisation left it.
-TEST(Consts, GlobalsStartWithTheirInitialValues)
+// The map offset as static initialisation left it is seen in a fresh run of this program (the
+// death test's own process, started anew), whatever order the tests here run in.
+TEST(ConstsDeathTest, GlobalsStartWithTheirInitialValues)
 {
-    EXPECT_EQ(vecPosicao, Vector2D(-250, -650));
     EXPECT_EQ(posini, Vector2D(-250, -650));
     EXPECT_EQ(xini, -250);
     EXPECT_EQ(yini, -650);
@@ -22,6 +26,19 @@ TEST(Consts, GlobalsStartWithTheirInitialValues)
     EXPECT_EQ(g_offset, 512);
     EXPECT_EQ(offsetX, 1.5f);
     EXPECT_EQ(idioma, 0);
+
+    const std::string estilo = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto inicial = [] {
+        if (!(vecPosicao == Vector2D(-250, -650))) {
+            fprintf(stderr, "vecPosicao starts at (%g, %g)\n", double(vecPosicao.x),
+                    double(vecPosicao.y));
+            std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(inicial(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, estilo);
 }
 
 TEST(Consts, ResetposPutsTheMapOffsetBackToItsStart)

@@ -155,6 +155,8 @@ class DadosReais : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        T2D2TEST_PEDE_TESTDATA("png");
+        T2D2TEST_PEDE_TESTDATA("jpeg");
         arquivos_ = TodosOsArquivos();
         ASSERT_GT(arquivos_.size(), 150u) << "manifests not found under " << t2d2test::PastaTestdata();
         ASSERT_TRUE(t2d2test::IniciaEmSilencio(GetParam()));

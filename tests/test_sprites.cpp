@@ -533,6 +533,101 @@ TEST_F(SpritesGL, LoadingAndRemovingBetweenDrawsKeepsTheRightTexture)
     EXPECT_EQ(LePixel(85, 5), Cor(AZUL));
 }
 
+// The OpenGL state calls the cache has let through so far, as one comparable value.
+std::vector<unsigned long> ChamadasEstado()
+{
+    const T2D2GL_ChamadasEstado& c = t2d2gl_chamadas;
+    return {c.blend, c.texturizacao, c.textura, c.modoBlend, c.parametro};
+}
+
+// Every draw asks for the same blending, wrap and filter settings, so after the first draw of a
+// frame only a change of set costs a call: one texture bind.
+TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
+{
+    unsigned vermelho = T2D2_CarregaSpriteSet(Lisa("e-vermelho.png", 32, 16, VERMELHO).c_str(), 16, 16);
+    unsigned verde = T2D2_CarregaSpriteSet(Lisa("e-verde.png", 16, 16, VERDE).c_str(), 0, 0);
+    ASSERT_NE(vermelho, 0u);
+    ASSERT_NE(verde, 0u);
+    int x[4] = {100, 116, 116, 100}, y[4] = {0, 0, 16, 16};
+    struct Passo {
+        const char* nome;
+        std::function<bool()> desenho;
+        std::vector<unsigned long> custo;  // blend, texturing, bind, blend function, parameters
+    };
+    const Passo passos[] = {
+        {"same set, same frame", [&] { return T2D2_DesenhaSprite(vermelho, 0, 20, 0); },
+         {0, 0, 0, 0, 0}},
+        {"same set, other frame", [&] { return T2D2_DesenhaSprite(vermelho, 1, 40, 0); },
+         {0, 0, 0, 0, 0}},
+        {"same set, effect draw",
+         [&] { return T2D2_DesenhaSpriteEfeito(vermelho, 1, x, y, 255, 255, 255, 255); },
+         {0, 0, 0, 0, 0}},
+        {"another set", [&] { return T2D2_DesenhaSprite(verde, 0, 60, 0); }, {0, 0, 1, 0, 0}},
+        {"that set again", [&] { return T2D2_DesenhaSprite(verde, 0, 80, 0); }, {0, 0, 0, 0, 0}},
+        {"back to the first", [&] { return T2D2_DesenhaSprite(vermelho, 0, 120, 0); },
+         {0, 0, 1, 0, 0}},
+    };
+    T2D2_LimpaTela();
+    ASSERT_TRUE(T2D2_DesenhaSprite(vermelho, 0, 0, 0));  // the frame's first draw sets it all
+    for (const Passo& p : passos) {
+        std::vector<unsigned long> antes = ChamadasEstado();
+        ASSERT_TRUE(p.desenho()) << p.nome;
+        std::vector<unsigned long> custo = ChamadasEstado();
+        for (size_t i = 0; i < custo.size(); ++i)
+            custo[i] -= antes[i];
+        EXPECT_EQ(custo, p.custo) << p.nome;
+    }
+    // And every one of those draws still shows.
+    for (int px : {5, 25, 45, 105, 125})
+        EXPECT_EQ(LePixel(px, 5), Cor(VERMELHO)) << "at x " << px;
+    for (int px : {65, 85})
+        EXPECT_EQ(LePixel(px, 5), Cor(VERDE)) << "at x " << px;
+}
+
+// Without a context there is no texture to make; a set loaded anyway would be dropped unfreed
+// by the next start.
+TEST_F(SpritesGL, LoadWhileStoppedIsRefused)
+{
+    std::string arq = Lisa("parado.png", 8, 8);
+    t2d2test::EncerraEmSilencio();
+    std::vector<EstadoSprite> antes = TabelaSprites();
+    t2d2test::CapturaSaida cap;
+    cap.Comeca();
+    EXPECT_EQ(T2D2_CarregaSpriteSet(arq.c_str(), 0, 0), 0u);
+    EXPECT_EQ(cap.Termina(), "");
+    EXPECT_TRUE(TabelaSprites() == antes);
+    ASSERT_TRUE(t2d2test::IniciaEmSilencio());
+    EXPECT_NE(T2D2_CarregaSpriteSet(arq.c_str(), 0, 0), 0u) << "started again, it loads";
+}
+
+// A TGA file has no signature: only its name says what it is. Both back-ends load it.
+TEST(SpritesTGA, PicturesKnownByTheirExtensionLoad)
+{
+    t2d2test::PastaTemp pasta;
+    // 8x4: a red frame and a green one, each with an opaque magenta pixel at its top left.
+    std::vector<Uint8> px = t2d2test::Pixels(8, 4, [](int x, int y) -> Uint32 {
+        if (x % 4 == 0 && y == 0)
+            return MAGENTA;
+        return x < 4 ? VERMELHO : VERDE;
+    });
+    const std::string arq = pasta / "quadros.tga";
+    ASSERT_TRUE(t2d2test::GravaTGA(arq, 8, 4, 4, px));
+    for (int tipo : {int(T2D2_DESENHO_OPENGL), int(T2D2_DESENHO_PADRAO)}) {
+        ASSERT_TRUE(t2d2test::IniciaEmSilencio(tipo)) << tipo;
+        unsigned id = T2D2_CarregaSpriteSet(arq.c_str(), 4, 4);
+        EXPECT_NE(id, 0u) << tipo;
+        if (id != 0) {
+            T2D2_TrocaCorLimpezaTela(0, 0, 255);
+            T2D2_LimpaTela();
+            EXPECT_TRUE(T2D2_DesenhaSprite(id, 1, 10, 10)) << tipo;
+            EXPECT_EQ(LePixel(11, 11), Cor(VERDE)) << tipo;
+            EXPECT_EQ(LePixel(10, 10), Cor(AZUL)) << tipo << ": magenta is transparent";
+            EXPECT_EQ(LePixel(14, 11), Cor(AZUL)) << tipo << ": nothing past the frame";
+        }
+        t2d2test::EncerraEmSilencio();
+    }
+}
+
 TEST_F(SpritesGL, ShutdownFreesEverySetWhateverItsCount)
 {
     std::string arq = Lisa("fim.png", 8, 8);

@@ -72,6 +72,13 @@ bool GravaPNG(const std::string& caminho, int w, int h, int canais, const std::v
     return stbi_write_png(caminho.c_str(), w, h, canais, px.data(), w * canais) != 0;
 }
 
+bool GravaTGA(const std::string& caminho, int w, int h, int canais, const std::vector<Uint8>& px)
+{
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * h * canais)
+        return false;
+    return stbi_write_tga(caminho.c_str(), w, h, canais, px.data()) != 0;
+}
+
 bool GravaJPEG(const std::string& caminho, int w, int h, const std::vector<Uint8>& rgb,
                int qualidade)
 {

@@ -40,6 +40,8 @@ std::string Hex(const std::string& s);
 // Writes px, w x h pixels of canais bytes each (3: RGB, 4: RGBA) in rows from the top, as a PNG
 // file; false when it cannot be written.
 bool GravaPNG(const std::string& caminho, int w, int h, int canais, const std::vector<Uint8>& px);
+// Writes px like GravaPNG, as a TGA file: a format with no signature, known by its extension.
+bool GravaTGA(const std::string& caminho, int w, int h, int canais, const std::vector<Uint8>& px);
 // Writes rgb, w x h RGB pixels, as a baseline JPEG of the given quality (1 to 100).
 bool GravaJPEG(const std::string& caminho, int w, int h, const std::vector<Uint8>& rgb,
                int qualidade);

@@ -8,16 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace t2d2test {
 
 static pid_t xvfbPid = 0;
+/* The process that started the display: a child forked by a death test exits through the same
+ * atexit handler, and must not take the display away from the tests still to run. */
+static pid_t xvfbDono = 0;
 
 static void ParaXvfb()
 {
-    if (xvfbPid > 0) {
+    if (xvfbPid > 0 && getpid() == xvfbDono) {
         kill(xvfbPid, SIGTERM);
         waitpid(xvfbPid, nullptr, 0);
         xvfbPid = 0;
@@ -46,6 +50,7 @@ void GaranteDisplay()
         return;
     }
     xvfbPid = pid;
+    xvfbDono = getpid();
     std::string numero;
     char c;
     while (read(fd[0], &c, 1) == 1 && c != '\n')
@@ -286,6 +291,16 @@ std::string PastaTestdata()
     if (e && *e)
         return e;
     return ZENTRIVO_TESTDATA_DEFAULT;
+}
+
+std::string FaltaTestdata(const std::string& sub)
+{
+    const std::string pasta = PastaTestdata() + "/" + sub;
+    struct stat info;
+    if (stat(pasta.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return "";
+    return "conformance data not found at " + pasta +
+           ": set ZENTRIVO_TESTDATA to the testdata folder to run this test";
 }
 
 }  // namespace t2d2test

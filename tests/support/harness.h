@@ -81,7 +81,19 @@ private:
 // Folder of the shared conformance data (ZENTRIVO_TESTDATA or ../shared/testdata next to the
 // source tree).
 std::string PastaTestdata();
+// Empty when the folder sub of the conformance data exists; otherwise the one line a test that
+// needs it is skipped with, naming ZENTRIVO_TESTDATA.
+std::string FaltaTestdata(const std::string& sub);
 
 }  // namespace t2d2test
+
+// Skips the running test (from its body or SetUp) when the conformance data folder sub is
+// missing, as on a plain clone of the repository: the corpus lies outside it.
+#define T2D2TEST_PEDE_TESTDATA(sub)                                                           \
+    do {                                                                                      \
+        const std::string falta_testdata_ = t2d2test::FaltaTestdata(sub);                     \
+        if (!falta_testdata_.empty())                                                         \
+            GTEST_SKIP() << falta_testdata_;                                                  \
+    } while (0)
 
 #endif

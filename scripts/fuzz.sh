@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the tile-map reader's libFuzzer target (clang, ASan + UBSan) and runs a bounded campaign
+# seeded with the conformance maps and their big-endian twins.
+# Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+segundos=${1:-60}
+shift || true
+saida=${FUZZ_DIR:-build-fuzz}
+dados=${ZENTRIVO_TESTDATA:-../shared/testdata}
+CXX=${FUZZ_CXX:-clang++}
+if ! command -v "$CXX" >/dev/null; then
+  echo "fuzz.sh: $CXX not found (install clang and libclang-rt-14-dev)" >&2
+  exit 1
+fi
+mkdir -p "$saida/obj" "$saida/corpus" "$saida/seeds" "$saida/crashes"
+
+flags=(-std=c++17 -g -O1 -DT2D2_MACOS_BUILD -I. -Itests $(sdl-config --cflags))
+san=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+objs=()
+for src in t2d2/torvex2d2.cpp t2d2/input.cpp t2d2/torvex2d2_gl.cpp t2d2/torvex2d2_sdl.cpp \
+           t2d2/sprites.cpp t2d2/sprites_gl.cpp t2d2/bitmask.cpp t2d2/fonts.cpp \
+           t2d2/mapa.cpp t2d2/mapa_leitura.cpp t2d2/mapa_desenho.cpp t2d2/mapa_movimento.cpp; do
+  obj="$saida/obj/$(basename "$src" .cpp).o"
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ]; then
+    # Comparison tracing only where the file's bytes are compared: in the loops over cells it
+    # would cost most of each run.
+    cmp=()
+    [ "$src" = t2d2/mapa_leitura.cpp ] || cmp=(-fno-sanitize-coverage=trace-cmp)
+    "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer-no-link "${cmp[@]}" -c "$src" -o "$obj"
+  fi
+  objs+=("$obj")
+done
+"$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_mapa.cpp "${objs[@]}" \
+  $(pkg-config --libs SDL_image sdl) -lGL -o "$saida/fuzz_mapa"
+
+if [ -d "$dados/fmp" ]; then
+  cp "$dados"/fmp/*.FMP "$dados"/fmp/*.fmp "$dados"/fmp/*.FMA "$saida/seeds/" 2>/dev/null || true
+  "$CXX" "${flags[@]}" fuzz/gemeos.cpp -o "$saida/gemeos"
+  "$saida/gemeos" "$saida/seeds" "$dados"/fmp/*.FMP "$dados"/fmp/*.fmp "$dados"/fmp/*.FMA
+else
+  echo "fuzz.sh: no maps in $dados/fmp (set ZENTRIVO_TESTDATA); starting from an empty corpus"
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+"$saida/fuzz_mapa" "$saida/corpus" "$saida/seeds" -max_total_time="$segundos" -max_len=4096 \
+  -rss_limit_mb=2048 -artifact_prefix="$saida/crashes/" -print_final_stats=1 "$@"

@@ -1,0 +1,188 @@
+// Moving a box through a tile map's marker layer (newer library): walls, slopes in both modes,
+// the diagonal walk in the proportion of the step, and the cases that leave the step alone.
+#include "fixtures.h"
+#include "harness.h"
+#include "mapa_apoio.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace t2d2test;
+
+const int BASE = 100;  // marker codes are stored as BASE + code
+
+class MapaMovimento : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(IniciaEmSilencio(T2D2_DESENHO_PADRAO)); }
+    static void TearDownTestSuite() { EncerraEmSilencio(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(T2D2M_Inicia());
+        ASSERT_TRUE(GravaFigura(pasta / "blocos.png", 64, 16, [](int, int) { return 0x808080FFu; }));
+    }
+    void TearDown() override
+    {
+        CapturaSaida cap;
+        cap.Comeca();
+        T2D2M_Encerra();
+        cap.Termina();
+    }
+    // A 10 x 10 map of lb x ab blocks whose marker layer 1 holds the given codes (column, row,
+    // code) on a field of BASE; the marker layer is chosen unless marcas is false.
+    unsigned Mapa(const std::vector<std::array<int, 3>>& codigos, int lb = 16, int ab = 16,
+                  bool marcas = true)
+    {
+        MapaTeste m;
+        m.larguraBloco = lb;
+        m.alturaBloco = ab;
+        m.camadas[0] = std::vector<int16_t>(100, 1);
+        m.camadas[1] = std::vector<int16_t>(100, BASE);
+        for (const auto& c : codigos)
+            m.camadas[1][size_t(c[1] * 10 + c[0])] = int16_t(BASE + c[2]);
+        std::string nome = "m" + std::to_string(contador++) + ".fmp";
+        if (!GravaBytes(pasta / nome, EscreveFMP(m)))
+            return 0;
+        std::string blocos = lb == 16 && ab == 16 ? "blocos.png" : "blocos" + std::to_string(ab) + ".png";
+        if (!GravaFigura(pasta / blocos, 4 * lb, ab, [](int, int) { return 0x808080FFu; }))
+            return 0;
+        unsigned id = T2D2M_CarregaMapa((pasta / nome).c_str(), (pasta / blocos).c_str());
+        if (id && marcas)
+            T2D2M_DefineMarcas(id, 1, BASE);
+        return id;
+    }
+    PastaTemp pasta{"t2d2mov"};
+    int contador = 0;
+};
+
+struct Caso {
+    const char* nome;
+    std::vector<std::array<int, 3>> codigos;
+    int x, y, largura, altura, dx, dy;
+    unsigned char modo;
+    int esperadoDx, esperadoDy;
+    int lb = 16, ab = 16;
+};
+
+TEST_F(MapaMovimento, StepsThroughWallsAndSlopes)
+{
+    std::vector<std::array<int, 3>> parede;
+    for (int r = 0; r < 10; ++r)
+        parede.push_back({5, r, 3});
+    const Caso casos[] = {
+        {"free move", {}, 20, 20, 16, 16, 7, -3, 0, 7, -3},
+        {"wall on the right: the right edge stops touching it", parede, 0, 16, 16, 16, 100, 0, 0, 64, 0},
+        {"wall on the left", parede, 120, 16, 16, 16, -100, 0, 0, -24, 0},
+        {"diagonal into a wall keeps its vertical part", parede, 40, 16, 16, 16, 40, 20, 1, 24, 20},
+        {"(5, 2) with no obstacle", {}, 2, 0, 10, 16, 5, 2, 0, 5, 2},
+        // A solid cell at column 1, row 1 blocks a downward pixel once the box's right edge
+        // (x + 9) reaches column 1 at x = 7: from x = 4 both vertical pixels (passes 3 and 5,
+        // x = 7 and 9) are blocked; from x = 2 the pass-3 pixel (x = 5) gets through, so the
+        // box then meets the cell's side at x = 7 and its pass-5 pixel (x = 6) is free.
+        {"(5, 2): vertical pixels in passes 3 and 5, both blocked", {{1, 1, 3}}, 4, 0, 10, 16, 5, 2, 1, 5, 0},
+        {"(5, 2): pass 3 free, then the side of the cell", {{1, 1, 3}}, 2, 0, 10, 16, 5, 2, 1, 4, 2},
+        {"mode 2 moves only horizontally", {}, 20, 20, 16, 16, 6, 6, 2, 6, 0},
+        {"mode 255 moves only horizontally", {}, 20, 20, 16, 16, -6, -6, 255, -6, 0},
+        {"falling onto a solid floor", {{2, 6, 3}}, 32, 40, 16, 16, 0, 60, 1, 0, 40},
+        {"rising into a solid ceiling", {{2, 1, 3}}, 32, 40, 16, 16, 0, -30, 0, 0, -8},
+        {"cells outside the map are free", {}, -40, -40, 16, 16, -10, -10, 1, -10, -10},
+        {"16 x 8 blocks: a 45-degree slope is free space", {{4, 5, 4}}, 40, 24, 16, 8, 20, 0, 1, 20, 0, 16, 8},
+        {"16 x 8 blocks: a solid block still stops", {{4, 3, 3}}, 40, 24, 16, 8, 20, 0, 1, 8, 0, 16, 8},
+        {"16 x 8 blocks: a solid block stops a fall", {{3, 7, 3}}, 48, 24, 16, 16, 0, 40, 1, 0, 16, 16, 8},
+    };
+    for (const Caso& c : casos) {
+        unsigned id = Mapa(c.codigos, c.lb, c.ab);
+        ASSERT_NE(id, 0u) << c.nome;
+        int dx = c.dx, dy = c.dy;
+        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
+        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+        T2D2M_RemoveMapa(id);
+    }
+}
+
+TEST_F(MapaMovimento, WalkingUpA45DegreeFloorSlopeRisesOnePixelPerPixel)
+{
+    // Ground of solid blocks on row 6, a slope rising to the right at (4, 5) and a full block
+    // after it at (5, 5).
+    std::vector<std::array<int, 3>> codigos = {{4, 5, 4}, {5, 5, 3}};
+    for (int c = 0; c < 10; ++c)
+        codigos.push_back({c, 6, 3});
+    unsigned id = Mapa(codigos);
+    ASSERT_NE(id, 0u);
+    int x = 40, y = 80;
+    std::vector<int> subidas;
+    for (int passo = 0; passo < 34; ++passo) {
+        int dx = 1, dy = 0;
+        T2D2M_MoveNoMapa(id, x, y, 16, 16, &dx, &dy, 1);
+        if (dx == 0)
+            break;
+        x += dx;
+        y += dy;
+        subidas.push_back(-dy);
+    }
+    // Flat until the centre (x + 8) enters the slope's block at x = 56; the first pixel lifts
+    // the box onto the slope (2 pixels, the free-space count stops one short of the bottom),
+    // then every pixel lifts it by one until it stands on the block's top at x = 70.
+    ASSERT_EQ(subidas.size(), 34u);
+    for (size_t i = 0; i < subidas.size(); ++i) {
+        int px = 40 + int(i) + 1;
+        int esperado = px < 56 ? 0 : px == 56 ? 2 : px <= 70 ? 1 : 0;
+        EXPECT_EQ(subidas[i], esperado) << "pixel step to x " << px;
+    }
+    EXPECT_EQ(y, 80 - 16) << "standing on the slope's top";
+}
+
+TEST_F(MapaMovimento, SlopesInTopViewPushTheBoxSideways)
+{
+    // Mode 0: a box moving down beside a slope on its right (code 4) or its left (code 7) is
+    // pushed aside one pixel per pixel once the slope reaches it (from y = 83 and 84); in mode 1
+    // a box falling onto a floor slope rests one pixel above its surface.
+    struct C {
+        const char* nome;
+        int codigo, x, dy;
+        unsigned char modo;
+        int esperadoDx, esperadoDy;
+    };
+    const C casos[] = {
+        {"mode 0: slope on the right pushes left", 4, 52, 20, 0, -2, 20},
+        {"mode 0: slope on the left (code 7) pushes right", 7, 76, 20, 0, 1, 20},
+        {"mode 1: falls onto the slope's surface", 4, 56, 40, 1, 0, 14},
+    };
+    for (const C& c : casos) {
+        unsigned id = Mapa({{4, 5, c.codigo}});
+        ASSERT_NE(id, 0u) << c.nome;
+        int dx = 0, dy = c.dy;
+        T2D2M_MoveNoMapa(id, c.x, 64, 16, 16, &dx, &dy, c.modo);
+        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+        T2D2M_RemoveMapa(id);
+    }
+}
+
+TEST_F(MapaMovimento, WithoutAUsableMarkerLayerTheStepIsUnchanged)
+{
+    unsigned semMarcas = Mapa({{1, 0, 3}}, 16, 16, false);
+    unsigned camadaAusente = Mapa({{1, 0, 3}});
+    ASSERT_NE(semMarcas, 0u);
+    ASSERT_NE(camadaAusente, 0u);
+    ASSERT_TRUE(T2D2M_DefineMarcas(camadaAusente, 5, BASE));
+    struct C {
+        const char* nome;
+        unsigned id;
+    };
+    for (const C& c : {C{"no marker layer", semMarcas}, C{"marker layer missing", camadaAusente},
+                       C{"handle 0", 0}, C{"handle 33", 33}, C{"free entry", 30}}) {
+        int dx = 40, dy = -3;
+        T2D2M_MoveNoMapa(c.id, 0, 0, 16, 16, &dx, &dy, 0);
+        EXPECT_EQ(dx, 40) << c.nome;
+        EXPECT_EQ(dy, -3) << c.nome;
+    }
+}
+
+}  // namespace
