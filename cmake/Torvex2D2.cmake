@@ -10,6 +10,7 @@ set(TORVEX2D2_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_sdl.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/antecipa.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/bitmask.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/fonts.cpp)
 set(TORVEX2D2_MACOS_SOURCES

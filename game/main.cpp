@@ -121,14 +121,26 @@ const Ativo ativos[] = {
 
 #undef HANDLE
 
-// Loads the assets of one phase in table order; lingua picks the language's files.
+// The path of an asset; lingua picks the language's file.
+std::string Caminho(const Ativo& a, int lingua)
+{
+    std::string caminho = pastaRecursos;
+    caminho += lingua == 1 && a.arquivoEn ? a.arquivoEn : a.arquivo;
+    return caminho;
+}
+
+// Loads the assets of one phase in table order; lingua picks the language's files. The
+// phase's pictures are first named to the library, which decodes them ahead on a second
+// thread while the loads below build them one by one.
 void Carrega(Jogo& j, Fase fase, int lingua)
 {
+    for (const Ativo& a : ativos)
+        if (a.fase == fase && a.tipo == SPRITE)
+            T2D2_AntecipaSpriteSet(Caminho(a, lingua).c_str());
     for (const Ativo& a : ativos) {
         if (a.fase != fase)
             continue;
-        std::string caminho = pastaRecursos;
-        caminho += lingua == 1 && a.arquivoEn ? a.arquivoEn : a.arquivo;
+        std::string caminho = Caminho(a, lingua);
         unsigned& h = a.handle(j);
         switch (a.tipo) {
         case SPRITE: h = T2D2_CarregaSpriteSet(caminho.c_str(), a.largura, a.altura); break;

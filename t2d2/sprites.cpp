@@ -110,6 +110,11 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
     return s;
 }
 
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo)
+{
+    return DecodificaArquivo(arquivo);
+}
+
 #ifdef T2D2_MACOS_BUILD
 /* A picture handed over by t2d2_CarregaSpriteSetSuperficie, taken by the next fresh load
  * instead of decoding a file. */
@@ -128,7 +133,8 @@ unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* image
 }
 #endif
 
-/* The picture of a fresh load: the one handed over in memory, else the decoded file. */
+/* The picture of a fresh load: the one handed over in memory, else the decoded file (decoded
+ * ahead when it was asked for). */
 static SDL_Surface* ImagemDaCarga(const char* arquivo)
 {
 #ifdef T2D2_MACOS_BUILD
@@ -138,7 +144,7 @@ static SDL_Surface* ImagemDaCarga(const char* arquivo)
         return s;
     }
 #endif
-    return DecodificaArquivo(arquivo);
+    return t2d2_DecodificaAntecipado(arquivo);
 }
 
 unsigned t2d2_ComecaCarga(const char* arquivo, bool* novo)

@@ -2,14 +2,18 @@
  * Torvex2D 2 -- sprite sets in the OpenGL back-end: loading, removal and drawing.
  *
  * A loaded set keeps one RGBA surface, square with a power-of-two side, which is uploaded as
- * one texture; frames are drawn as textured quads through the state cache of torvex2d2_gl.cpp.
+ * one texture when the set is first drawn; frames are drawn as textured quads through the state cache of torvex2d2_gl.cpp.
  * Depends on the shared loading steps (sprites.cpp) and the bitmasks (bitmask.cpp). Owns the
  * textures and surfaces of the entries it loads.
  */
 #include "t2d2_internal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static const char* const MSG_GRADE_INVALIDA =
     "A imagem %s n\xE3o pode ser usada como fonte de sprites de tamanho %ix%i\n.";
@@ -111,10 +115,151 @@ void MagentaParaPontoTransparente(SDL_Surface* surface)
         SDL_UnlockSurface(surface);
 }
 
+/* Turns opaque magenta into transparent black in the rectangle [x0, x1) x [y0, y1) of a 32-bit
+ * surface. */
+static void MagentaNaRegiao(SDL_Surface* img, int x0, int y0, int x1, int y1, Uint32 magenta)
+{
+    for (int y = y0; y < y1; ++y) {
+        Uint32* linha =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) + size_t(y) * img->pitch);
+        for (int x = x0; x < x1; ++x)
+            if (linha[x] == magenta)
+                linha[x] = 0;
+    }
+}
+
+#if defined(__SSE2__)
+/* Four pixels' bits from lane order (pixel 0 in bit 0) to the mask's order (pixel 0 highest). */
+static const Uint8 INVERTE4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+#endif
+
+/* One pass over a frame's pixels: its bitmask, and opaque magenta turned into transparent
+ * black. A pixel is solid when it is not magenta and its alpha (the top byte of the library's
+ * RGBA pixels) is not 0, as the bitmask module decides; magenta is not solid before or after
+ * it becomes transparent black, so the bits are those of a mask built after the magenta pass.
+ * Whole words go four pixels at a time where SSE2 is there; the rest pixel by pixel. */
+static void MagentaEMascaraDoQuadro(SDL_Surface* img, int x0, int y0, T2D2_BitMask* m,
+                                    Uint32 magenta)
+{
+    for (int l = 0; l < m->altura; ++l) {
+        Uint32* linha = reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) +
+                                                  size_t(y0 + l) * img->pitch) + x0;
+        Uint32* destino = m->mask + size_t(l) * m->ldwords;
+        int c0 = 0, w = 0;
+#if defined(__SSE2__)
+        const __m128i vMagenta = _mm_set1_epi32(int(magenta));
+        const __m128i vAlfa = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+        for (; c0 + 32 <= m->largura; c0 += 32, ++w) {
+            Uint32 palavra = 0;
+            for (int g = 0; g < 8; ++g) {
+                __m128i* p = reinterpret_cast<__m128i*>(linha + c0 + 4 * g);
+                const __m128i v = _mm_loadu_si128(p);
+                const __m128i ehMagenta = _mm_cmpeq_epi32(v, vMagenta);
+                const __m128i semAlfa = _mm_cmpeq_epi32(_mm_and_si128(v, vAlfa), zero);
+                const int transparentes =
+                    _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(ehMagenta, semAlfa)));
+                palavra |= Uint32(INVERTE4[~transparentes & 15]) << (28 - 4 * g);
+                if (_mm_movemask_ps(_mm_castsi128_ps(ehMagenta)) != 0)
+                    _mm_storeu_si128(p, _mm_andnot_si128(ehMagenta, v));
+            }
+            destino[w] = palavra;
+        }
+#endif
+        for (; c0 < m->largura; c0 += 32, ++w) {
+            const int n = m->largura - c0 < 32 ? m->largura - c0 : 32;
+            Uint32* px = linha + c0;
+            Uint32 palavra = 0;
+            for (int i = 0; i < n; ++i) {
+                const Uint32 v = px[i];
+                const bool ehMagenta = v == magenta;
+                palavra |= Uint32(!ehMagenta & ((v >> 24) != 0)) << (31 - i);
+                if (ehMagenta)
+                    px[i] = 0;
+            }
+            destino[w] = palavra;
+        }
+    }
+}
+
+/* Magenta removal and the frames' bitmasks of a loaded set, in one pass over the picture; the
+ * texture-sized rest of the surface is transparent black already. Pixels in no whole frame
+ * (columns or rows left over) only lose their magenta. */
+static void MagentaEMascaras(T2D2_SpriteSet* s)
+{
+    SDL_Surface* img = s->imagem;
+    bool trava = SDL_MUSTLOCK(img);
+    if (trava && SDL_LockSurface(img) != 0)
+        return;
+    const Uint32 magenta = SDL_MapRGBA(img->format, 255, 0, 255, 255);
+    const int largura = s->matrizX * s->spLargura, altura = s->matrizY * s->spAltura;
+    for (int y = 0; y < s->matrizY; ++y)
+        for (int x = 0; x < s->matrizX; ++x) {
+            T2D2_BitMask* m = s->bmask[y * s->matrizX + x];
+            if (m && m->mask)
+                MagentaEMascaraDoQuadro(img, x * s->spLargura, y * s->spAltura, m, magenta);
+        }
+    MagentaNaRegiao(img, largura, 0, s->largura, altura, magenta);
+    MagentaNaRegiao(img, 0, altura, s->largura, s->altura, magenta);
+    if (trava)
+        SDL_UnlockSurface(img);
+}
+
+/* Texture name of each entry whose pixels are not uploaded yet (0: none pending). */
+static GLuint semPixels[T2D2_MAX_SPRITESETS];
+
+/* Uploads the texture of a set on its first draw. The texture is bound and set behind the
+ * state cache's back, which is then told so. */
+static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
+{
+    if (semPixels[id - 1] == 0 || semPixels[id - 1] != s->textura)
+        return;
+    semPixels[id - 1] = 0;
+    SDL_Surface* img = s->imagem;
+    glBindTexture(GL_TEXTURE_2D, s->textura);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->pixels);
+    registraTextura(s->textura, GL_CLAMP, GL_LINEAR);
+}
+
+/* Pixels of each entry's texture surface when this module allocated them (null: the surface
+ * owns its pixels); freed after the surface. */
+static void* pixelsProprios[T2D2_MAX_SPRITESETS];
+
+/* A pot x pot RGBA surface of transparent black for entry id, or null with SDL's error set.
+ * Its pixels come from calloc, whose large blocks are fresh pages that the system zeroes when
+ * first touched: only the corner the picture fills is touched (a 2200x900 picture in a
+ * 4096x4096 surface), where SDL would clear all 64 MB at once. */
+static SDL_Surface* SuperficieDeTextura(unsigned id, int pot)
+{
+    void* px = calloc(size_t(pot) * size_t(pot), 4);
+    if (!px)
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, pot, pot, 32, rmask, gmask, bmask, amask);
+    SDL_Surface* t = SDL_CreateRGBSurfaceFrom(px, pot, pot, 32, pot * 4, rmask, gmask, bmask, amask);
+    if (!t) {
+        free(px);
+        return nullptr;
+    }
+    pixelsProprios[id - 1] = px;
+    return t;
+}
+
+/* Empties the entry (t2d2_DesfazCarga) and frees the pixels this module gave its surface. */
+static void Esvazia(unsigned id)
+{
+    t2d2_DesfazCarga(id);
+    free(pixelsProprios[id - 1]);
+    pixelsProprios[id - 1] = nullptr;
+}
+
 /* Undoes a load that failed after the file was decoded. */
 static unsigned Recusa(unsigned id)
 {
-    t2d2_DesfazCarga(id);
+    Esvazia(id);
     return 0;
 }
 
@@ -158,41 +303,36 @@ unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
         int pot = 4;
         while (pot < maior)
             pot *= 2;
-        SDL_Surface* textura =
-            SDL_CreateRGBSurface(SDL_SWSURFACE, pot, pot, 32, rmask, gmask, bmask, amask);
-        if (!textura) {
-            printf(MSG_SEM_TEMPORARIA, arquivo, SDL_GetError());
-            return Recusa(id);
+        /* A decoded RGBA picture that already has the texture's size (2048x2048, say) would be
+         * copied byte for byte into a surface just like it: it is kept instead. */
+        if (img->w != pot || img->h != pot || !EhRGBA(img) || img->pitch != pot * 4) {
+            SDL_Surface* textura = SuperficieDeTextura(id, pot);
+            if (!textura) {
+                printf(MSG_SEM_TEMPORARIA, arquivo, SDL_GetError());
+                return Recusa(id);
+            }
+            CopiaParaTextura(img, textura);
+            SDL_FreeSurface(img);
+            s->imagem = img = textura;
         }
-        CopiaParaTextura(img, textura);
-        SDL_FreeSurface(img);
-        s->imagem = img = textura;
     }
     s->larguraTextura = img->w;
     s->alturaTextura = img->h;
-    MagentaParaPontoTransparente(img);
-    opaco[id - 1] = SemTransparencia(img, s->largura, s->altura);
 
     s->bmask = T2D2_CriaVetorBitMasks(img, s->spLargura, s->spAltura, s->largura, s->altura);
     if (!s->bmask) {
         printf(MSG_SEM_BITMASKS, arquivo);
         return Recusa(id);
     }
-    T2D2_PreencheVetorBitMasks(img, s->spLargura, s->spAltura, s->largura, s->altura, s->bmask);
+    MagentaEMascaras(s);
+    opaco[id - 1] = SemTransparencia(img, s->largura, s->altura);
     s->usuarios = 1;
 
+    /* The name now, the pixels on the first draw: a set that is never drawn (a collision
+     * picture) never takes texture memory. */
     glGenTextures(1, &s->textura);
-    glBindTexture(GL_TEXTURE_2D, s->textura);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img->pixels);
     s->texturaLigada = true;
-    /* The texture was bound behind the state cache's back. */
-    resetaGL();
+    semPixels[id - 1] = s->textura;
     return id;
 }
 
@@ -201,6 +341,7 @@ void T2D2GL_RemoveSpriteSet(unsigned id)
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
     if (!s || t2d2_RetiraUsuario(s))
         return;
+    semPixels[id - 1] = 0;
     if (s->texturaLigada && s->textura != 0) {
         glDeleteTextures(1, &s->textura);
         /* A deleted name may be handed out again; the cache must not think it bound. */
@@ -209,10 +350,11 @@ void T2D2GL_RemoveSpriteSet(unsigned id)
     s->textura = 0;
     s->texturaLigada = false;
     opaco[id - 1] = false;
-    t2d2_DesfazCarga(id);
+    Esvazia(id);
 }
 
-/* The entry of a drawable frame: a loaded set with a texture and indice below its frame count. */
+/* The entry of a drawable frame: a loaded set with a texture and indice below its frame count;
+ * its pixels are uploaded if this is its first draw. */
 static T2D2_SpriteSet* QuadroDesenhavel(unsigned id, unsigned indice)
 {
     T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
@@ -220,6 +362,7 @@ static T2D2_SpriteSet* QuadroDesenhavel(unsigned id, unsigned indice)
         return nullptr;
     if (indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
         return nullptr;
+    GaranteTextura(id, s);
     return s;
 }
 

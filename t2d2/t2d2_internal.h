@@ -66,6 +66,24 @@ void t2d2_LiberaBitMasks(T2D2_SpriteSet* s);
 unsigned t2d2_CarregaSpriteSetSuperficie(const char* apelido, SDL_Surface* imagem, int largura,
                                          int altura);
 #endif
+/* Decodes a picture file as a load does; null (SDL's error set) when it cannot be read. Safe
+ * on any thread: it touches nothing but the file and the surfaces it makes. */
+SDL_Surface* t2d2_DecodificaArquivo(const char* arquivo);
+
+/* ---- Decoding ahead (antecipa.cpp) -------------------------------------------------------- */
+
+/* The decoded picture of arquivo: the one decoded ahead when it was asked for (waiting for it,
+ * or decoding it here when the worker has not begun it), else decoded now. */
+SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo);
+/* Stops the worker and frees the pictures decoded ahead and never loaded. */
+void t2d2_EncerraAntecipacao();
+/* Where the loads' decoding time went on the loading thread, in seconds, for the start-up
+ * benchmark: decoding its own pictures, decoding later ones while the worker had its picture
+ * (counted again in esperando), and taking pictures from the worker (waits included). */
+struct t2d2_TemposCarga {
+    double decodificando, adiantando, esperando;
+};
+extern t2d2_TemposCarga t2d2_temposCarga;
 
 /* ---- OpenGL back-end (torvex2d2_gl.cpp, sprites_gl.cpp) ---------------------------------- */
 
@@ -107,7 +125,11 @@ void setaTextura(GLuint text);
 void modoBlend(GLenum origem, GLenum destino);
 void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
 void modoFiltragem(GLenum fMax, GLenum fMin);
-/* Forgets every cached state (blending and texturing switched off). */
+/* Records that texture text was bound behind the cache's back and given wrap and filter (both
+ * directions), as an upload does. */
+void registraTextura(GLuint text, GLenum wrap, GLenum filtro);
+/* Forgets every cached state, the textures' wrap and filter included (blending and texturing
+ * switched off): called after textures were made, set or deleted behind the cache's back. */
 void resetaGL();
 
 /* The OpenGL state calls the cache functions above have made since the program started, by

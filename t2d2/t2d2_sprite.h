@@ -38,6 +38,11 @@ struct T2D2_SpriteSet {
     T2D2_BitMask** bmask;              /* matrizX * matrizY frame bitmasks, in frame order */
 };
 
+/* Asks for arquivo to be decoded ahead on a second thread, for a T2D2_CarregaSpriteSet of the
+ * same name to come; names are decoded in the order asked. False when the library is not
+ * started or the name is null or too long. */
+bool T2D2_AntecipaSpriteSet(const char* arquivo);
+
 /* Turns the opaque magenta pixels of a 32-bit surface into transparent black. */
 void MagentaParaPontoTransparente(SDL_Surface* surface);
 

@@ -119,6 +119,7 @@ void reset()
 void t2d2_ApagaTabelas()
 {
     c_shutdown = true;
+    t2d2_EncerraAntecipacao();
     printf("Apagando os spritesets e fontes do sistema.\n");
     for (unsigned id = 1; id <= T2D2_MAX_FONTES; ++id)
         T2D2_RemoveFonte(id);

@@ -36,8 +36,6 @@ static bool faz_blend;
 static bool texturiza;
 static GLuint textura;
 static GLenum blendOrigem, blendDestino;
-static GLenum wrapTexturaS, wrapTexturaT;
-static GLenum filtroMax, filtroMin;
 /* Set by T2D2GL_LimitaAreaDesenho until T2D2GL_LiberaAreaDesenho. */
 static bool recorteAtivo;
 GLint maxtexsize;
@@ -48,6 +46,19 @@ T2D2GL_ChamadasEstado t2d2gl_chamadas;
 
 /* A GLenum cache entry holding this has recorded no state yet. */
 static const GLenum SEM_ESTADO = 0xFFFFFFFF;
+
+/* Wrap and filter belong to each texture object, not to the context, so they are cached per
+ * texture name: a draw that switches sets then costs one bind, and a filter set for one set is
+ * never taken for another's. Names past the table are remembered only while bound. */
+struct EstadoTextura {
+    GLenum wrapS, wrapT, filtroMax, filtroMin;
+};
+static const EstadoTextura TEXTURA_DESCONHECIDA = {SEM_ESTADO, SEM_ESTADO, SEM_ESTADO, SEM_ESTADO};
+static const GLuint NOMES_LEMBRADOS = 4096;
+static EstadoTextura porTextura[NOMES_LEMBRADOS];
+static EstadoTextura avulsa = TEXTURA_DESCONHECIDA;
+/* The entry of the bound texture. */
+static EstadoTextura* ligada = &avulsa;
 
 void alteraBlend(bool estado)
 {
@@ -80,10 +91,12 @@ void setaTextura(GLuint text)
     ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
-    /* Wrap and filter belong to each texture object, not to the context: what was cached was
-     * the previous texture's. */
-    wrapTexturaS = wrapTexturaT = SEM_ESTADO;
-    filtroMax = filtroMin = SEM_ESTADO;
+    if (text < NOMES_LEMBRADOS) {
+        ligada = &porTextura[text];
+    } else {
+        avulsa = TEXTURA_DESCONHECIDA;
+        ligada = &avulsa;
+    }
 }
 
 void modoBlend(GLenum origem, GLenum destino)
@@ -98,27 +111,29 @@ void modoBlend(GLenum origem, GLenum destino)
 
 void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
-    if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
+    if (ligada->wrapS == wTexturaS && ligada->wrapT == wTexturaT)
         return;
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
-    wrapTexturaS = wTexturaS;
-    wrapTexturaT = wTexturaT;
+    ligada->wrapS = wTexturaS;
+    ligada->wrapT = wTexturaT;
 }
 
 void modoFiltragem(GLenum fMax, GLenum fMin)
 {
-    if (filtroMax == fMax && filtroMin == fMin)
+    if (ligada->filtroMax == fMax && ligada->filtroMin == fMin)
         return;
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
-    filtroMax = fMax;
-    filtroMin = fMin;
+    ligada->filtroMax = fMax;
+    ligada->filtroMin = fMin;
 }
 
-void resetaGL()
+/* Forgets the context's state, switching blending and texturing off; what each texture holds
+ * is kept. */
+static void EsqueceContexto()
 {
     faz_blend = false;
     glDisable(GL_BLEND);
@@ -127,9 +142,27 @@ void resetaGL()
     ++t2d2gl_chamadas.blend;
     ++t2d2gl_chamadas.texturizacao;
     textura = 0;
+    avulsa = TEXTURA_DESCONHECIDA;
+    ligada = &avulsa;
     blendOrigem = blendDestino = SEM_ESTADO;
-    wrapTexturaS = wrapTexturaT = SEM_ESTADO;
-    filtroMax = filtroMin = SEM_ESTADO;
+}
+
+void registraTextura(GLuint text, GLenum wrap, GLenum filtro)
+{
+    textura = text;
+    if (text < NOMES_LEMBRADOS) {
+        ligada = &porTextura[text];
+    } else {
+        ligada = &avulsa;
+    }
+    *ligada = {wrap, wrap, filtro, filtro};
+}
+
+void resetaGL()
+{
+    EsqueceContexto();
+    for (EstadoTextura& e : porTextura)
+        e = TEXTURA_DESCONHECIDA;
 }
 
 static void ConfiguraGL(unsigned largura, unsigned altura)
@@ -275,7 +308,8 @@ void T2D2GL_LimpaTela()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (porClear)
         glClearColor(0, 0, 0, 0);
-    resetaGL();
+    /* A frame leaves the textures as the library set them: only the context is forgotten. */
+    EsqueceContexto();
     glLoadIdentity();
     setaTexturizacao(false);
     if (porClear)

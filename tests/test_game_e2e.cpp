@@ -563,4 +563,107 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
         EXPECT_TRUE(jogoteste::DesenhosDe(s.Q(n), "perdeup.jpg").empty()) << "frame " << n;
 }
 
+// ---- Drawing savings -----------------------------------------------------------------------
+
+// The frame being built, RGBA as OpenGL holds it.
+std::vector<Uint8> LeRGBA()
+{
+    std::vector<Uint8> px(size_t(largura) * altura * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, largura, altura, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    return px;
+}
+
+// Pixels in which the frame the game just drew (with the drawing savings) differs from the same
+// frame drawn again from its record with the savings switched off, as the library drew before.
+size_t PixelsMudadosPelasEconomias(const Quadro& q)
+{
+    std::vector<Uint8> com = LeRGBA();
+    t2d2gl_economias = false;
+    jogoteste::Reproduz(q);
+    std::vector<Uint8> sem = LeRGBA();
+    t2d2gl_economias = true;
+    size_t n = 0;
+    for (size_t i = 0; i < com.size(); i += 4)
+        n += com[i] != sem[i] || com[i + 1] != sem[i + 1] || com[i + 2] != sem[i + 2] ||
+             com[i + 3] != sem[i + 3];
+    return n;
+}
+
+TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUnchanged)
+{
+    // Every screen of each language (menu, both manual pages, credits, opening, the attempt
+    // flown to victory, the victory slide) is drawn with the savings and compared, pixel by
+    // pixel, with its record drawn again without them: one drawn frame in passo of the slides
+    // and menus, one in passoPartida of the attempt (the frames between run in fast mode).
+    const int passo = 5, passoPartida = 50;
+    std::vector<Comandos> plano;
+    {
+        Planejamento p;
+        ASSERT_TRUE(p.Ok());
+        autopiloto::Estado inicio(p.ativos);
+        autopiloto::Plano r = autopiloto::PlanejaVitoria(inicio, p.ativos);
+        ASSERT_TRUE(r.achou);
+        plano = r.quadros;
+    }
+    const int K = int(plano.size());
+    struct Idioma {
+        const char* nome;
+        SDLKey escolha, joga, sai;
+        const char *menu, *manual3, *manual2, *creditos, *abertura, *ganhou;
+    };
+    const Idioma idiomas[] = {
+        {"Portuguese", SDLK_p, SDLK_j, SDLK_s, "menup.jpg", "manual3p.jpg", "manual2p.jpg",
+         "creditosp.jpg", "abertura4p.jpg", "ganhoup.jpg"},
+        {"English", SDLK_e, SDLK_p, SDLK_x, "menue.jpg", "manual3e.jpg", "manual2e.jpg",
+         "creditose.jpg", "abertura4e.jpg", "ganhoue.jpg"},
+    };
+    for (const Idioma& idi : idiomas) {
+        Sessao s;
+        int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
+        size_t mudados = 0;
+        s.observa = [&](int n) {
+            int k = SeguePlano(s, n, base, plano);
+            const Quadro& q = s.Q(n);
+            if (Vazio(q) || q.desenhos[0].id != 0)
+                return;
+            bool naPartida = k >= 0 && k < K;
+            if (!naPartida && desenhados++ % passo != 0)
+                return;
+            size_t m = PixelsMudadosPelasEconomias(q);
+            if (m && mudados == 0)
+                ADD_FAILURE() << idi.nome << ": frame " << n << " (attempt frame " << k
+                              << ") has " << m << " changed pixels";
+            mudados += m;
+            if (naPartida)
+                daPartida++, ultimoDaPartida = k;
+            else
+                telas++;
+        };
+        s.rapido = [&](int n) {
+            int k = base >= 0 ? n + 1 - base : -1;
+            return k > 0 && k < K - 3 && k % passoPartida != 0;
+        };
+        NoMenuDeIdiomas(s, {idi.escolha});
+        NoMenu(s, idi.menu, SDLK_t);
+        NoSlide(s, idi.manual3);
+        NoSlide(s, idi.manual2);
+        NoMenu(s, idi.menu, SDLK_c);
+        NoSlide(s, idi.creditos);
+        NoMenu(s, idi.menu, idi.joga);
+        NoSlide(s, idi.abertura);
+        NoSlide(s, idi.ganhou);
+        NoMenu(s, idi.menu, idi.sai);
+        int status = s.Roda(K + 3000);
+        ASSERT_EQ(s.Falha(), "") << idi.nome;
+        EXPECT_EQ(status, 0) << idi.nome;
+        EXPECT_EQ(mudados, 0u) << idi.nome;
+        EXPECT_GE(telas, 100) << idi.nome << ": frames compared outside the attempt";
+        EXPECT_GE(daPartida, K / passoPartida) << idi.nome << ": attempt frames compared";
+        EXPECT_GE(ultimoDaPartida, K - 4) << idi.nome << ": the attempt's end compared";
+    }
+}
+
 }  // namespace

@@ -540,8 +540,8 @@ std::vector<unsigned long> ChamadasEstado()
     return {c.blend, c.texturizacao, c.textura, c.modoBlend, c.parametro};
 }
 
-// Every draw asks for the same blending, wrap and filter settings, so after the first draw of a
-// frame only a change of set costs a call: one texture bind.
+// Wrap and filter are cached with each texture and the rest per frame, so once each set has been
+// drawn and the frame has had its first draw, only a change of set costs a call: one texture bind.
 TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
 {
     unsigned vermelho = T2D2_CarregaSpriteSet(Lisa("e-vermelho.png", 32, 16, VERMELHO).c_str(), 16, 16);
@@ -568,6 +568,7 @@ TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
          {0, 0, 1, 0, 0}},
     };
     T2D2_LimpaTela();
+    ASSERT_TRUE(T2D2_DesenhaSprite(verde, 0, 60, 0));  // each set's first draw sets its texture
     ASSERT_TRUE(T2D2_DesenhaSprite(vermelho, 0, 0, 0));  // the frame's first draw sets it all
     for (const Passo& p : passos) {
         std::vector<unsigned long> antes = ChamadasEstado();
