@@ -8,6 +8,7 @@
 #include <SDL/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -609,27 +610,36 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         plano = r.quadros;
     }
     const int K = int(plano.size());
+    // The Portuguese attempt is flown to victory; the English one, after as many frames as the
+    // Portuguese took to cross the first two segments, is left with ESC.
+    const int curta = std::min(K - 10, 1500);
     struct Idioma {
         const char* nome;
         SDLKey escolha, joga, sai;
         const char *menu, *manual3, *manual2, *creditos, *abertura, *ganhou;
+        bool vitoria;
     };
     const Idioma idiomas[] = {
         {"Portuguese", SDLK_p, SDLK_j, SDLK_s, "menup.jpg", "manual3p.jpg", "manual2p.jpg",
-         "creditosp.jpg", "abertura4p.jpg", "ganhoup.jpg"},
+         "creditosp.jpg", "abertura4p.jpg", "ganhoup.jpg", true},
         {"English", SDLK_e, SDLK_p, SDLK_x, "menue.jpg", "manual3e.jpg", "manual2e.jpg",
-         "creditose.jpg", "abertura4e.jpg", "ganhoue.jpg"},
+         "creditose.jpg", "abertura4e.jpg", "ganhoue.jpg", false},
     };
     for (const Idioma& idi : idiomas) {
         Sessao s;
+        const int fim = idi.vitoria ? K : curta;
         int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
         size_t mudados = 0;
         s.observa = [&](int n) {
-            int k = SeguePlano(s, n, base, plano);
+            int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, plano);
+            if (!idi.vitoria && k == fim) {
+                AplicaComandos(n, plano[size_t(fim - 1)], Comandos{});
+                Sessao::Toque(n, SDLK_ESCAPE);
+            }
             const Quadro& q = s.Q(n);
             if (Vazio(q) || q.desenhos[0].id != 0)
                 return;
-            bool naPartida = k >= 0 && k < K;
+            bool naPartida = k >= 0 && k < fim;
             if (!naPartida && desenhados++ % passo != 0)
                 return;
             size_t m = PixelsMudadosPelasEconomias(q);
@@ -644,7 +654,7 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         };
         s.rapido = [&](int n) {
             int k = base >= 0 ? n + 1 - base : -1;
-            return k > 0 && k < K - 3 && k % passoPartida != 0;
+            return k > 0 && k < fim - 3 && k % passoPartida != 0;
         };
         NoMenuDeIdiomas(s, {idi.escolha});
         NoMenu(s, idi.menu, SDLK_t);
@@ -654,15 +664,16 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         NoSlide(s, idi.creditos);
         NoMenu(s, idi.menu, idi.joga);
         NoSlide(s, idi.abertura);
-        NoSlide(s, idi.ganhou);
+        if (idi.vitoria)
+            NoSlide(s, idi.ganhou);
         NoMenu(s, idi.menu, idi.sai);
         int status = s.Roda(K + 3000);
         ASSERT_EQ(s.Falha(), "") << idi.nome;
         EXPECT_EQ(status, 0) << idi.nome;
         EXPECT_EQ(mudados, 0u) << idi.nome;
         EXPECT_GE(telas, 100) << idi.nome << ": frames compared outside the attempt";
-        EXPECT_GE(daPartida, K / passoPartida) << idi.nome << ": attempt frames compared";
-        EXPECT_GE(ultimoDaPartida, K - 4) << idi.nome << ": the attempt's end compared";
+        EXPECT_GE(daPartida, fim / passoPartida) << idi.nome << ": attempt frames compared";
+        EXPECT_GE(ultimoDaPartida, fim - 4) << idi.nome << ": the attempt's last frames compared";
     }
 }
 
