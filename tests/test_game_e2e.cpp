@@ -610,9 +610,10 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         plano = r.quadros;
     }
     const int K = int(plano.size());
-    // The Portuguese attempt is flown to victory; the English one, after as many frames as the
-    // Portuguese took to cross the first two segments, is left with ESC.
-    const int curta = std::min(K - 10, 1500);
+    // The Portuguese attempt is flown to victory; the English one holds space (the beats carry
+    // the robot back off the map, where nothing can be touched) and is left with ESC.
+    const int curta = std::min(K - 10, 600);
+    const std::vector<Comandos> espera(size_t(curta), Comandos{false, false, true});
     struct Idioma {
         const char* nome;
         SDLKey escolha, joga, sai;
@@ -628,12 +629,13 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
     for (const Idioma& idi : idiomas) {
         Sessao s;
         const int fim = idi.vitoria ? K : curta;
+        const std::vector<Comandos>& voo = idi.vitoria ? plano : espera;
         int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
         size_t mudados = 0;
         s.observa = [&](int n) {
-            int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, plano);
+            int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, voo);
             if (!idi.vitoria && k == fim) {
-                AplicaComandos(n, plano[size_t(fim - 1)], Comandos{});
+                AplicaComandos(n, voo[size_t(fim - 1)], Comandos{});
                 Sessao::Toque(n, SDLK_ESCAPE);
             }
             const Quadro& q = s.Q(n);
