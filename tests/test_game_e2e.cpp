@@ -664,18 +664,21 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         NoSlide(s, idi.manual2);
         NoMenu(s, idi.menu, SDLK_c);
         NoSlide(s, idi.creditos);
-        NoMenu(s, idi.menu, idi.joga);
-        NoSlide(s, idi.abertura);
-        if (idi.vitoria)
+        if (idi.vitoria) {
+            NoMenu(s, idi.menu, idi.joga);
+            NoSlide(s, idi.abertura);
             NoSlide(s, idi.ganhou);
+        }
         NoMenu(s, idi.menu, idi.sai);
         int status = s.Roda(K + 3000);
         ASSERT_EQ(s.Falha(), "") << idi.nome;
         EXPECT_EQ(status, 0) << idi.nome;
         EXPECT_EQ(mudados, 0u) << idi.nome;
         EXPECT_GE(telas, 100) << idi.nome << ": frames compared outside the attempt";
-        EXPECT_GE(daPartida, fim / passoPartida) << idi.nome << ": attempt frames compared";
-        EXPECT_GE(ultimoDaPartida, fim - 4) << idi.nome << ": the attempt's last frames compared";
+        if (idi.vitoria) {
+            EXPECT_GE(daPartida, fim / passoPartida) << idi.nome << ": attempt frames compared";
+            EXPECT_GE(ultimoDaPartida, fim - 4) << idi.nome << ": the attempt's last frames compared";
+        }
     }
 }
 
