@@ -6,6 +6,12 @@
 // pacing to the next frame's call of T2D2_Sincroniza, rendering finished (glFinish), pacing
 // sleep and buffer swap excluded.
 // Also times the frame logic alone (no drawing), as the level checker runs it.
+// Right after each measured frame, in the same run and so under the same load, its recorded
+// clears and draws are drawn twice more and timed (to glFinish): by the library with its
+// drawing savings switched off (the drawing as it was before them), and by a floor, plain
+// OpenGL 1.1 drawing the same pictures the cheapest way that gives the same pixels (glClear,
+// nearest filtering at natural size, no blending for opaque sets, no state cache nor checks).
+// One frame in 50 is read back after each, and the pixels that differ are counted.
 #include "game/main.h"
 #include "tests/autopiloto.h"
 #include "tests/gravador.h"
@@ -37,6 +43,10 @@ struct Estado {
     bool medindo = false;
     Relogio::time_point saidaAnterior;
     std::vector<double> trabalho;  // microseconds per attempt frame
+    bool medido = false;           // the frame that just ended was measured
+    std::vector<double> semEconomias, piso;  // microseconds per replay of an attempt frame
+    long long pixelsSem = 0, pixelsPiso = 0;  // pixels differing from the library's frame
+    int conferidos = 0;                       // frames read back for that
 };
 
 Estado g;
@@ -84,6 +94,7 @@ double SegundosDesdeOInicio()
 // A frame's work ends: everything drawn is rendered before the clock is read.
 void FimDoQuadro()
 {
+    g.medido = g.medindo;
     if (!g.medindo)
         return;
     glFinish();
@@ -96,10 +107,168 @@ void InicioDoQuadro()
     g.saidaAnterior = Relogio::now();
 }
 
+// What the floor knows of a sprite set, read from the library's table once.
+struct ConjuntoPiso {
+    GLuint textura = 0;
+    int spLargura = 0, spAltura = 0, matrizX = 1, larguraTextura = 1, alturaTextura = 1;
+    bool opaco = false;
+};
+std::vector<ConjuntoPiso> conjuntosPiso(T2D2_MAX_SPRITESETS + 1);
+std::vector<bool> conhecidos(T2D2_MAX_SPRITESETS + 1);
+
+void ConhecePiso(unsigned id)
+{
+    if (id == 0 || id > T2D2_MAX_SPRITESETS || conhecidos[id])
+        return;
+    const T2D2_SpriteSet& s = sprites[id - 1];
+    if (!s.imagem || s.textura == 0)
+        return;
+    ConjuntoPiso& c = conjuntosPiso[id];
+    c = {s.textura, s.spLargura, s.spAltura, s.matrizX, s.larguraTextura, s.alturaTextura, true};
+    SDL_Surface* img = s.imagem;
+    SDL_LockSurface(img);
+    for (int y = 0; y < s.altura && c.opaco; ++y)
+        for (int x = 0; x < s.largura && c.opaco; ++x) {
+            Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
+                                                        y * img->pitch + x * 4);
+            c.opaco = (p & img->format->Amask) == img->format->Amask;
+        }
+    SDL_UnlockSurface(img);
+    conhecidos[id] = true;
+}
+
+// The floor: the recorded frame in plain OpenGL 1.1, only the state each quad needs changed.
+void DesenhaPiso(const jogoteste::Quadro& q)
+{
+    GLuint ligada = 0;
+    int mistura = -1;
+    GLint filtro = 0;
+    Uint32 cor = 0;
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 255);
+    cor = 0xFFFFFFFFu;
+    for (const jogoteste::Desenho& d : q.desenhos) {
+        if (d.id == 0) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            continue;
+        }
+        const ConjuntoPiso& c = conjuntosPiso[d.id];
+        if (c.textura == 0)
+            continue;
+        int x[4] = {d.cx[0], d.cx[1], d.cx[2], d.cx[3]}, y[4] = {d.cy[0], d.cy[1], d.cy[2], d.cy[3]};
+        if (d.alfa < 0) {
+            x[1] = x[2] = x[0] + c.spLargura;
+            x[3] = x[0];
+            y[1] = y[0];
+            y[2] = y[3] = y[0] + c.spAltura;
+        }
+        bool natural = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] &&
+                       x[1] - x[0] == c.spLargura && y[3] - y[0] == c.spAltura;
+        Uint8 a = d.alfa < 0 ? 255 : d.cor[3];
+        if (c.textura != ligada) {
+            glBindTexture(GL_TEXTURE_2D, c.textura);
+            ligada = c.textura;
+            filtro = 0;
+        }
+        GLint quer = natural ? GL_NEAREST : GL_LINEAR;
+        if (quer != filtro) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, quer);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, quer);
+            filtro = quer;
+        }
+        int querMistura = !(natural && a == 255 && c.opaco);
+        if (querMistura != mistura) {
+            if (querMistura)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            mistura = querMistura;
+        }
+        Uint32 querCor = d.alfa < 0 ? 0xFFFFFFFFu
+                                    : Uint32(d.cor[0]) << 24 | Uint32(d.cor[1]) << 16 |
+                                          Uint32(d.cor[2]) << 8 | d.cor[3];
+        if (querCor != cor) {
+            glColor4ub(Uint8(querCor >> 24), Uint8(querCor >> 16), Uint8(querCor >> 8), Uint8(querCor));
+            cor = querCor;
+        }
+        int col = int(d.indice % unsigned(c.matrizX)), lin = int(d.indice / unsigned(c.matrizX));
+        float u0 = float(double(c.spLargura * col) / c.larguraTextura);
+        float v0 = float(double(c.spAltura * lin) / c.alturaTextura);
+        float u1 = float(double(c.spLargura * col) / c.larguraTextura +
+                         double(c.spLargura) / c.larguraTextura);
+        float v1 = float(double(c.spAltura * lin) / c.alturaTextura +
+                         double(c.spAltura) / c.alturaTextura);
+        glBegin(GL_QUADS);
+        glTexCoord2f(u0, v0);
+        glVertex2f(float(x[0]), float(y[0]));
+        glTexCoord2f(u1, v0);
+        glVertex2f(float(x[1]), float(y[1]));
+        glTexCoord2f(u1, v1);
+        glVertex2f(float(x[2]), float(y[2]));
+        glTexCoord2f(u0, v1);
+        glVertex2f(float(x[3]), float(y[3]));
+        glEnd();
+    }
+    // The library's state cache does not know what the floor did.
+    resetaGL();
+}
+
+std::vector<Uint8> LeRGBA()
+{
+    std::vector<Uint8> px(size_t(1024) * 768 * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+long long Diferentes(const std::vector<Uint8>& a, const std::vector<Uint8>& b)
+{
+    long long n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3];
+    return n;
+}
+
+template <class F>
+double Cronometra(F desenha)
+{
+    auto t0 = Relogio::now();
+    desenha();
+    glFinish();
+    return std::chrono::duration<double, std::micro>(Relogio::now() - t0).count();
+}
+
+// The frame just measured, drawn again without the savings and by the floor.
+void ReproduzMedido(const jogoteste::Quadro& q)
+{
+    for (const jogoteste::Desenho& d : q.desenhos)
+        ConhecePiso(d.id);
+    bool confere = g.semEconomias.size() % 50 == 0;
+    std::vector<Uint8> biblioteca;
+    if (confere)
+        biblioteca = LeRGBA();
+    t2d2gl_economias = false;
+    g.semEconomias.push_back(Cronometra([&] { jogoteste::Reproduz(q); }));
+    t2d2gl_economias = true;
+    if (confere)
+        g.pixelsSem += Diferentes(biblioteca, LeRGBA());
+    g.piso.push_back(Cronometra([&] { DesenhaPiso(q); }));
+    if (confere) {
+        g.pixelsPiso += Diferentes(biblioteca, LeRGBA());
+        g.conferidos++;
+    }
+}
+
 void Gancho()
 {
     jogoteste::Gravador::Instala();
     jogoteste::Quadro q = jogoteste::Gravador::Retira();
+    if (g.medido && !q.desenhos.empty() && q.desenhos[0].id == 0)
+        ReproduzMedido(q);
     int n = g.quadro++;
     switch (g.etapa) {
     case Estado::IDIOMA:
@@ -152,6 +321,15 @@ void Gancho()
     case Estado::FIM: Tecla(SDLK_s, false); break;
     }
     g.anterior = q;
+}
+
+std::string CargaMedia()
+{
+    std::ifstream f("/proc/loadavg");
+    std::string a, b, c;
+    f >> a >> b >> c;
+    return a + " " + b + " " + c + " (1, 5, 15 min) on " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
+           " cores";
 }
 
 double Percentil(std::vector<double> v, double p)
@@ -228,5 +406,23 @@ int main()
            Percentil(g.trabalho, 0.5), Percentil(g.trabalho, 0.99));
     printf("frame logic alone (no drawing): median %.1f us, p99 %.1f us\n",
            Percentil(logica, 0.5), Percentil(logica, 0.99));
-    return status == 0 && g.trabalho.size() == size_t(quadrosMedidos) ? 0 : 1;
+    printf("the same %zu frames' drawing, savings switched off (as before them): median %.0f us, "
+           "p99 %.0f us\n",
+           g.semEconomias.size(), Percentil(g.semEconomias, 0.5), Percentil(g.semEconomias, 0.99));
+    printf("floor, plain OpenGL 1.1 drawing the same frames: median %.0f us, p99 %.0f us\n",
+           Percentil(g.piso, 0.5), Percentil(g.piso, 0.99));
+    printf("library frame work / floor: median %.2f, p99 %.2f; savings off / floor: median %.2f, "
+           "p99 %.2f\n",
+           Percentil(g.trabalho, 0.5) / Percentil(g.piso, 0.5),
+           Percentil(g.trabalho, 0.99) / Percentil(g.piso, 0.99),
+           Percentil(g.semEconomias, 0.5) / Percentil(g.piso, 0.5),
+           Percentil(g.semEconomias, 0.99) / Percentil(g.piso, 0.99));
+    printf("pixels differing from the library's frame over %d frames read back: savings off %lld, "
+           "floor %lld\n",
+           g.conferidos, g.pixelsSem, g.pixelsPiso);
+    printf("load average at the end: %s\n", CargaMedia().c_str());
+    return status == 0 && g.trabalho.size() == size_t(quadrosMedidos) && g.pixelsSem == 0 &&
+                   g.pixelsPiso == 0
+               ? 0
+               : 1;
 }

@@ -25,6 +25,33 @@ static const char* const MSG_SEM_TEMPORARIA =
 static const char* const MSG_SEM_BITMASKS =
     "N\xE3o conseguiu criar o vetor de bitmasks ao carregar os sprites do arquivo %s.\n";
 
+/* Per entry: whether the set's image has no pixel short of full opacity, decided at load. */
+static bool opaco[T2D2_MAX_SPRITESETS];
+
+/* Whether every pixel of the top-left largura x altura area of a 32-bit surface is fully
+ * opaque. Stops at the first pixel that is not. */
+static bool SemTransparencia(SDL_Surface* s, int largura, int altura)
+{
+    const Uint32 alfa = s->format->Amask;
+    if (s->format->BytesPerPixel != 4 || alfa == 0)
+        return false;
+    bool trava = SDL_MUSTLOCK(s);
+    if (trava && SDL_LockSurface(s) != 0)
+        return false;
+    bool opaca = true;
+    for (int y = 0; y < altura && opaca; ++y) {
+        const Uint32* linha = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              size_t(y) * s->pitch);
+        Uint32 e = alfa;
+        for (int x = 0; x < largura; ++x)
+            e &= linha[x];
+        opaca = e == alfa;
+    }
+    if (trava)
+        SDL_UnlockSurface(s);
+    return opaca;
+}
+
 /* Whether a surface has 4 bytes per pixel laid out as R, G, B, A in memory, the layout that
  * OpenGL reads as GL_RGBA with GL_UNSIGNED_BYTE. */
 static bool EhRGBA(const SDL_Surface* s)
@@ -180,8 +207,8 @@ static void MagentaEMascaras(T2D2_SpriteSet* s)
 /* Texture name of each entry whose pixels are not uploaded yet (0: none pending). */
 static GLuint semPixels[T2D2_MAX_SPRITESETS];
 
-/* Uploads the texture of a set on its first draw. The texture is bound behind the state
- * cache's back, which is then reset, as a load did when it uploaded. */
+/* Uploads the texture of a set on its first draw. The texture is bound and set behind the
+ * state cache's back, which is then told so. */
 static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
 {
     if (semPixels[id - 1] == 0 || semPixels[id - 1] != s->textura)
@@ -196,7 +223,7 @@ static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->pixels);
-    resetaGL();
+    registraTextura(s->textura, GL_CLAMP, GL_LINEAR);
 }
 
 /* Pixels of each entry's texture surface when this module allocated them (null: the surface
@@ -298,6 +325,7 @@ unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
         return Recusa(id);
     }
     MagentaEMascaras(s);
+    opaco[id - 1] = SemTransparencia(img, s->largura, s->altura);
     s->usuarios = 1;
 
     /* The name now, the pixels on the first draw: a set that is never drawn (a collision
@@ -321,6 +349,7 @@ void T2D2GL_RemoveSpriteSet(unsigned id)
     }
     s->textura = 0;
     s->texturaLigada = false;
+    opaco[id - 1] = false;
     Esvazia(id);
 }
 
@@ -342,7 +371,24 @@ struct RetanguloTextura {
     float x0, y0, x1, y1;
 };
 
-static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned indice)
+/* Whether a quad puts the frame at its natural size, upright and unmirrored, on whole pixels
+ * that floats hold exactly: each pixel centre then falls on a texel centre. */
+static bool TamanhoNatural(const T2D2_SpriteSet* s, const int* x, const int* y)
+{
+    const int limite = 1 << 24;
+    for (int k = 0; k < 4; ++k)
+        if (x[k] <= -limite || x[k] >= limite || y[k] <= -limite || y[k] >= limite)
+            return false;
+    return x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] &&
+           x[1] - x[0] == s->spLargura && y[3] - y[0] == s->spAltura;
+}
+
+/* natural: the quad is one of TamanhoNatural's; alfa: the opacity it is drawn with. Where texel
+ * centres are sampled exactly, nearest filtering reads the very texels that linear filtering
+ * would weigh alone; a fully opaque texel drawn fully opaque replaces the pixel whether blended
+ * or not. */
+static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned id, unsigned indice,
+                                      bool natural, Uint8 alfa)
 {
     int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
     int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
@@ -350,12 +396,16 @@ static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned indice)
     double largura = double(s->spLargura) / s->larguraTextura;
     double altura = double(s->spAltura) / s->alturaTextura;
 
+    const bool exato = natural && t2d2gl_economias;
     setaTexturizacao(true);
     setaTextura(s->textura);
-    alteraBlend(true);
+    alteraBlend(!(exato && alfa == 255 && opaco[id - 1]));
     modoBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     modoWrapTextura(GL_CLAMP, GL_CLAMP);
-    modoFiltragem(GL_LINEAR, GL_LINEAR);
+    if (exato)
+        modoFiltragem(GL_NEAREST, GL_NEAREST);
+    else
+        modoFiltragem(GL_LINEAR, GL_LINEAR);
     return {float(posx), float(posy), float(posx + largura), float(posy + altura)};
 }
 
@@ -381,10 +431,12 @@ bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y)
     T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
     if (!s)
         return false;
-    RetanguloTextura t = PreparaQuadro(s, indice);
     /* Sums in 64 bits: a position near the int limits must not wrap to the other side. */
-    const float direita = float((long long)x + s->spLargura);
-    const float base = float((long long)y + s->spAltura);
+    const long long xd = (long long)x + s->spLargura, yb = (long long)y + s->spAltura;
+    const bool natural = x > -(1 << 24) && xd < (1 << 24) && y > -(1 << 24) && yb < (1 << 24);
+    RetanguloTextura t = PreparaQuadro(s, id, indice, natural, 255);
+    const float direita = float(xd);
+    const float base = float(yb);
     const float vx[4] = {float(x), direita, direita, float(x)};
     const float vy[4] = {float(y), float(y), base, base};
     Quad(t, vx, vy, 255, 255, 255, 255);
@@ -399,7 +451,7 @@ bool T2D2GL_DesenhaSpriteEfeito(unsigned id, unsigned indice, int* x, int* y, Ui
     T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
     if (!s)
         return false;
-    RetanguloTextura t = PreparaQuadro(s, indice);
+    RetanguloTextura t = PreparaQuadro(s, id, indice, TamanhoNatural(s, x, y), a);
     const float vx[4] = {float(x[0]), float(x[1]), float(x[2]), float(x[3])};
     const float vy[4] = {float(y[0]), float(y[1]), float(y[2]), float(y[3])};
     Quad(t, vx, vy, r, g, b, a);

@@ -126,6 +126,12 @@ bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, do
                                       Uint8 a);
 #endif
 
+/* Whether drawing takes the savings that leave every pixel unchanged: nearest filtering for
+ * frames drawn at their natural size at integer positions, no blending for those of sets without
+ * a transparent pixel drawn fully opaque, glClear for clears without a clip area. True unless a
+ * test switches it off to compare pixels. */
+extern bool t2d2gl_economias;
+
 /* Largest texture side OpenGL accepts, read at start. */
 extern GLint maxtexsize;
 /* Channel masks of the RGBA surfaces built for textures (bytes R, G, B, A in memory). */
@@ -138,7 +144,11 @@ void setaTextura(GLuint text);
 void modoBlend(GLenum origem, GLenum destino);
 void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
 void modoFiltragem(GLenum fMax, GLenum fMin);
-/* Forgets every cached state (blending and texturing switched off). */
+/* Records that texture text was bound behind the cache's back and given wrap and filter (both
+ * directions), as an upload does. */
+void registraTextura(GLuint text, GLenum wrap, GLenum filtro);
+/* Forgets every cached state, the textures' wrap and filter included (blending and texturing
+ * switched off): called after textures were made, set or deleted behind the cache's back. */
 void resetaGL();
 
 /* The OpenGL state calls the cache functions above have made since the program started, by

@@ -36,15 +36,29 @@ static bool faz_blend;
 static bool texturiza;
 static GLuint textura;
 static GLenum blendOrigem, blendDestino;
-static GLenum wrapTexturaS, wrapTexturaT;
-static GLenum filtroMax, filtroMin;
+/* Set by T2D2GL_LimitaAreaDesenho until T2D2GL_LiberaAreaDesenho. */
+static bool recorteAtivo;
 GLint maxtexsize;
+bool t2d2gl_economias = true;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
 T2D2GL_ChamadasEstado t2d2gl_chamadas;
 
 /* A GLenum cache entry holding this has recorded no state yet. */
 static const GLenum SEM_ESTADO = 0xFFFFFFFF;
+
+/* Wrap and filter belong to each texture object, not to the context, so they are cached per
+ * texture name: a draw that switches sets then costs one bind, and a filter set for one set is
+ * never taken for another's. Names past the table are remembered only while bound. */
+struct EstadoTextura {
+    GLenum wrapS, wrapT, filtroMax, filtroMin;
+};
+static const EstadoTextura TEXTURA_DESCONHECIDA = {SEM_ESTADO, SEM_ESTADO, SEM_ESTADO, SEM_ESTADO};
+static const GLuint NOMES_LEMBRADOS = 4096;
+static EstadoTextura porTextura[NOMES_LEMBRADOS];
+static EstadoTextura avulsa = TEXTURA_DESCONHECIDA;
+/* The entry of the bound texture. */
+static EstadoTextura* ligada = &avulsa;
 
 void alteraBlend(bool estado)
 {
@@ -77,6 +91,12 @@ void setaTextura(GLuint text)
     ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
+    if (text < NOMES_LEMBRADOS) {
+        ligada = &porTextura[text];
+    } else {
+        avulsa = TEXTURA_DESCONHECIDA;
+        ligada = &avulsa;
+    }
 }
 
 void modoBlend(GLenum origem, GLenum destino)
@@ -91,27 +111,29 @@ void modoBlend(GLenum origem, GLenum destino)
 
 void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
-    if (wrapTexturaS == wTexturaS && wrapTexturaT == wTexturaT)
+    if (ligada->wrapS == wTexturaS && ligada->wrapT == wTexturaT)
         return;
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
-    wrapTexturaS = wTexturaS;
-    wrapTexturaT = wTexturaT;
+    ligada->wrapS = wTexturaS;
+    ligada->wrapT = wTexturaT;
 }
 
 void modoFiltragem(GLenum fMax, GLenum fMin)
 {
-    if (filtroMax == fMax && filtroMin == fMin)
+    if (ligada->filtroMax == fMax && ligada->filtroMin == fMin)
         return;
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
-    filtroMax = fMax;
-    filtroMin = fMin;
+    ligada->filtroMax = fMax;
+    ligada->filtroMin = fMin;
 }
 
-void resetaGL()
+/* Forgets the context's state, switching blending and texturing off; what each texture holds
+ * is kept. */
+static void EsqueceContexto()
 {
     faz_blend = false;
     glDisable(GL_BLEND);
@@ -120,9 +142,27 @@ void resetaGL()
     ++t2d2gl_chamadas.blend;
     ++t2d2gl_chamadas.texturizacao;
     textura = 0;
+    avulsa = TEXTURA_DESCONHECIDA;
+    ligada = &avulsa;
     blendOrigem = blendDestino = SEM_ESTADO;
-    wrapTexturaS = wrapTexturaT = SEM_ESTADO;
-    filtroMax = filtroMin = SEM_ESTADO;
+}
+
+void registraTextura(GLuint text, GLenum wrap, GLenum filtro)
+{
+    textura = text;
+    if (text < NOMES_LEMBRADOS) {
+        ligada = &porTextura[text];
+    } else {
+        ligada = &avulsa;
+    }
+    *ligada = {wrap, wrap, filtro, filtro};
+}
+
+void resetaGL()
+{
+    EsqueceContexto();
+    for (EstadoTextura& e : porTextura)
+        e = TEXTURA_DESCONHECIDA;
 }
 
 static void ConfiguraGL(unsigned largura, unsigned altura)
@@ -231,6 +271,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     printf(MSG_MAX_TEXTURA, int(maxtexsize), int(maxtexsize));
 
     limpaR = limpaG = limpaB = limpaA = 0;
+    recorteAtivo = false;
     SDL_ShowCursor(0);
     Vincula();
     inicializado = true;
@@ -259,10 +300,22 @@ void T2D2GL_Sincroniza(Uint8 fps)
 
 void T2D2GL_LimpaTela()
 {
+    /* Without a clip area the quad below would cover every pixel with the clear colour, which
+     * a clear writes far more cheaply on a software rasteriser. With one, the wiped stencil
+     * keeps the quad from drawing at all. The clear colour is put back at once, so OpenGL's
+     * own stays (0, 0, 0, 0). */
+    const bool porClear = t2d2gl_economias && !recorteAtivo;
+    if (porClear)
+        glClearColor(limpaR / 255.0f, limpaG / 255.0f, limpaB / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    resetaGL();
+    if (porClear)
+        glClearColor(0, 0, 0, 0);
+    /* A frame leaves the textures as the library set them: only the context is forgotten. */
+    EsqueceContexto();
     glLoadIdentity();
     setaTexturizacao(false);
+    if (porClear)
+        return;
     int w = screen ? screen->w : 0;
     int h = screen ? screen->h : 0;
     glColor4ub(limpaR, limpaG, limpaB, 255);
@@ -290,6 +343,7 @@ static float BordaTela(long long v, int limite)
 
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
+    recorteAtivo = true;
     const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
     const float esquerda = BordaTela(x, w), direita = BordaTela((long long)x + largura, w);
     const float topo = BordaTela(y, h), base = BordaTela((long long)y + altura, h);
@@ -312,5 +366,6 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 
 void T2D2GL_LiberaAreaDesenho()
 {
+    recorteAtivo = false;
     glDisable(GL_STENCIL_TEST);
 }

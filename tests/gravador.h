@@ -17,6 +17,10 @@ struct Desenho {
     int x, y;
     int alfa;  // opacity of an effect draw; -1 for a plain draw
     const std::string* nome;  // the file the sprite set was loaded from, as drawn
+    // Everything else the draw was given, for replaying it: the four corners and the colour
+    // of an effect draw (a plain draw: its top-left corner in [0], colour 255s).
+    int cx[4], cy[4];
+    Uint8 cor[4];
     // The asset drawn, as the game names it under rsrc/ ("" for a clear or an unknown set).
     bool E(const std::string& arquivo) const { return *nome == "./rsrc/" + arquivo; }
 };
@@ -82,18 +86,20 @@ private:
     }
     static bool Desenha(unsigned id, unsigned indice, int x, int y)
     {
-        atual_.desenhos.push_back({id, indice, x, y, -1, Nome(id)});
+        atual_.desenhos.push_back(
+            {id, indice, x, y, -1, Nome(id), {x, 0, 0, 0}, {y, 0, 0, 0}, {255, 255, 255, 255}});
         return rapido || desenha_(id, indice, x, y);
     }
     static bool Efeito(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a)
     {
-        atual_.desenhos.push_back({id, indice, x[0], y[0], a, Nome(id)});
+        atual_.desenhos.push_back({id, indice, x[0], y[0], a, Nome(id), {x[0], x[1], x[2], x[3]},
+                                   {y[0], y[1], y[2], y[3]}, {r, g, b, a}});
         return rapido || efeito_(id, indice, x, y, r, g, b, a);
     }
     static void Limpa()
     {
-        atual_.desenhos.push_back({0, 0, 0, 0, -1, Nome(0)});
+        atual_.desenhos.push_back({0, 0, 0, 0, -1, Nome(0), {}, {}, {}});
         if (!rapido)
             limpa_();
     }
@@ -118,6 +124,24 @@ private:
     static inline void (*limpa_)() = nullptr;
     static inline Quadro atual_;
 };
+
+// Draws q again through the OpenGL back-end itself (clears and draws in their order, the
+// recorder left out), onto the frame being built.
+inline void Reproduz(const Quadro& q)
+{
+    for (const Desenho& d : q.desenhos) {
+        if (d.id == 0) {
+            T2D2GL_LimpaTela();
+        } else if (d.alfa < 0) {
+            T2D2GL_DesenhaSprite(d.id, d.indice, d.x, d.y);
+        } else {
+            int x[4] = {d.cx[0], d.cx[1], d.cx[2], d.cx[3]};
+            int y[4] = {d.cy[0], d.cy[1], d.cy[2], d.cy[3]};
+            T2D2GL_DesenhaSpriteEfeito(d.id, d.indice, x, y, d.cor[0], d.cor[1], d.cor[2],
+                                       d.cor[3]);
+        }
+    }
+}
 
 // Handle of the asset the game loaded as ./rsrc/<nome>, or 0.
 inline unsigned Id(const std::string& nome)

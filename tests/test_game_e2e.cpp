@@ -8,6 +8,7 @@
 #include <SDL/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -598,6 +599,124 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
     EXPECT_TRUE(Mostra(s.Q(base + K), "ganhoup.jpg", 248)) << "the victory slide, not death";
     for (int n = base; n < s.Quadros(); ++n)
         EXPECT_TRUE(jogoteste::DesenhosDe(s.Q(n), "perdeup.jpg").empty()) << "frame " << n;
+}
+
+// ---- Drawing savings -----------------------------------------------------------------------
+
+// The frame being built, RGBA as OpenGL holds it.
+std::vector<Uint8> LeRGBA()
+{
+    std::vector<Uint8> px(size_t(largura) * altura * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, largura, altura, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    return px;
+}
+
+// Pixels in which the frame the game just drew (with the drawing savings) differs from the same
+// frame drawn again from its record with the savings switched off, as the library drew before.
+size_t PixelsMudadosPelasEconomias(const Quadro& q)
+{
+    std::vector<Uint8> com = LeRGBA();
+    t2d2gl_economias = false;
+    jogoteste::Reproduz(q);
+    std::vector<Uint8> sem = LeRGBA();
+    t2d2gl_economias = true;
+    size_t n = 0;
+    for (size_t i = 0; i < com.size(); i += 4)
+        n += com[i] != sem[i] || com[i + 1] != sem[i + 1] || com[i + 2] != sem[i + 2] ||
+             com[i + 3] != sem[i + 3];
+    return n;
+}
+
+TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUnchanged)
+{
+    // Every screen of each language (menu, both manual pages, credits, opening, the attempt
+    // flown to victory, the victory slide) is drawn with the savings and compared, pixel by
+    // pixel, with its record drawn again without them: one drawn frame in passo of the slides
+    // and menus, one in passoPartida of the attempt (the frames between run in fast mode).
+    const int passo = 5, passoPartida = 50;
+    std::vector<Comandos> plano;
+    {
+        Planejamento p;
+        ASSERT_TRUE(p.Ok());
+        autopiloto::Estado inicio(p.ativos);
+        autopiloto::Plano r = autopiloto::PlanejaVitoria(inicio, p.ativos);
+        ASSERT_TRUE(r.achou);
+        plano = r.quadros;
+    }
+    const int K = int(plano.size());
+    // The Portuguese attempt is flown to victory; the English one holds space (the beats carry
+    // the robot back off the map, where nothing can be touched) and is left with ESC.
+    const int curta = std::min(K - 10, 600);
+    const std::vector<Comandos> espera(size_t(curta), Comandos{false, false, true});
+    struct Idioma {
+        const char* nome;
+        SDLKey escolha, joga, sai;
+        const char *menu, *manual3, *manual2, *creditos, *abertura, *ganhou;
+        bool vitoria;
+    };
+    const Idioma idiomas[] = {
+        {"Portuguese", SDLK_p, SDLK_j, SDLK_s, "menup.jpg", "manual3p.jpg", "manual2p.jpg",
+         "creditosp.jpg", "abertura4p.jpg", "ganhoup.jpg", true},
+        {"English", SDLK_e, SDLK_p, SDLK_x, "menue.jpg", "manual3e.jpg", "manual2e.jpg",
+         "creditose.jpg", "abertura4e.jpg", "ganhoue.jpg", false},
+    };
+    for (const Idioma& idi : idiomas) {
+        Sessao s;
+        const int fim = idi.vitoria ? K : curta;
+        const std::vector<Comandos>& voo = idi.vitoria ? plano : espera;
+        int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
+        size_t mudados = 0;
+        s.observa = [&](int n) {
+            int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, voo);
+            if (!idi.vitoria && k == fim) {
+                AplicaComandos(n, voo[size_t(fim - 1)], Comandos{});
+                Sessao::Toque(n, SDLK_ESCAPE);
+            }
+            const Quadro& q = s.Q(n);
+            if (Vazio(q) || q.desenhos[0].id != 0)
+                return;
+            bool naPartida = k >= 0 && k < fim;
+            if (!naPartida && desenhados++ % passo != 0)
+                return;
+            size_t m = PixelsMudadosPelasEconomias(q);
+            if (m && mudados == 0)
+                ADD_FAILURE() << idi.nome << ": frame " << n << " (attempt frame " << k
+                              << ") has " << m << " changed pixels";
+            mudados += m;
+            if (naPartida)
+                daPartida++, ultimoDaPartida = k;
+            else
+                telas++;
+        };
+        s.rapido = [&](int n) {
+            int k = base >= 0 ? n + 1 - base : -1;
+            return k > 0 && k < fim - 3 && k % passoPartida != 0;
+        };
+        NoMenuDeIdiomas(s, {idi.escolha});
+        NoMenu(s, idi.menu, SDLK_t);
+        NoSlide(s, idi.manual3);
+        NoSlide(s, idi.manual2);
+        NoMenu(s, idi.menu, SDLK_c);
+        NoSlide(s, idi.creditos);
+        if (idi.vitoria) {
+            NoMenu(s, idi.menu, idi.joga);
+            NoSlide(s, idi.abertura);
+            NoSlide(s, idi.ganhou);
+        }
+        NoMenu(s, idi.menu, idi.sai);
+        int status = s.Roda(K + 3000);
+        ASSERT_EQ(s.Falha(), "") << idi.nome;
+        EXPECT_EQ(status, 0) << idi.nome;
+        EXPECT_EQ(mudados, 0u) << idi.nome;
+        EXPECT_GE(telas, 100) << idi.nome << ": frames compared outside the attempt";
+        if (idi.vitoria) {
+            EXPECT_GE(daPartida, fim / passoPartida) << idi.nome << ": attempt frames compared";
+            EXPECT_GE(ultimoDaPartida, fim - 4) << idi.nome << ": the attempt's last frames compared";
+        }
+    }
 }
 
 }  // namespace

@@ -540,8 +540,8 @@ std::vector<unsigned long> ChamadasEstado()
     return {c.blend, c.texturizacao, c.textura, c.modoBlend, c.parametro};
 }
 
-// Every draw asks for the same blending, wrap and filter settings, so after the first draw of a
-// frame only a change of set costs a call: one texture bind.
+// Wrap and filter are cached with each texture and the rest per frame, so once each set has been
+// drawn and the frame has had its first draw, only a change of set costs a call: one texture bind.
 TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
 {
     unsigned vermelho = T2D2_CarregaSpriteSet(Lisa("e-vermelho.png", 32, 16, VERMELHO).c_str(), 16, 16);
