@@ -647,10 +647,8 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         plano = r.quadros;
     }
     const int K = int(plano.size());
-    // The Portuguese attempt is flown to victory; the English one holds space (the beats carry
-    // the robot back off the map, where nothing can be touched) and is left with ESC.
-    const int curta = std::min(K - 10, 600);
-    const std::vector<Comandos> espera(size_t(curta), Comandos{false, false, true});
+    // The Portuguese session also flies an attempt to victory; the English one compares its
+    // menus, manual pages and credits (its attempt would be the same frames).
     struct Idioma {
         const char* nome;
         SDLKey escolha, joga, sai;
@@ -665,16 +663,12 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
     };
     for (const Idioma& idi : idiomas) {
         Sessao s;
-        const int fim = idi.vitoria ? K : curta;
-        const std::vector<Comandos>& voo = idi.vitoria ? plano : espera;
+        const int fim = K;
+        const std::vector<Comandos>& voo = plano;
         int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
         size_t mudados = 0;
         s.observa = [&](int n) {
             int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, voo);
-            if (!idi.vitoria && k == fim) {
-                AplicaComandos(n, voo[size_t(fim - 1)], Comandos{});
-                Sessao::Toque(n, SDLK_ESCAPE);
-            }
             const Quadro& q = s.Q(n);
             if (Vazio(q) || q.desenhos[0].id != 0)
                 return;
@@ -711,7 +705,8 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         ASSERT_EQ(s.Falha(), "") << idi.nome;
         EXPECT_EQ(status, 0) << idi.nome;
         EXPECT_EQ(mudados, 0u) << idi.nome;
-        EXPECT_GE(telas, 100) << idi.nome << ": frames compared outside the attempt";
+        // The victory session has two more slides to compare than the other.
+        EXPECT_GE(telas, idi.vitoria ? 100 : 60) << idi.nome << ": frames compared outside the attempt";
         if (idi.vitoria) {
             EXPECT_GE(daPartida, fim / passoPartida) << idi.nome << ": attempt frames compared";
             EXPECT_GE(ultimoDaPartida, fim - 4) << idi.nome << ": the attempt's last frames compared";
