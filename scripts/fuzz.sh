@@ -19,9 +19,10 @@ mkdir -p "$saida/obj" "$saida/corpus" "$saida/seeds" "$saida/crashes"
 flags=(-std=c++17 -g -O1 -DT2D2_MACOS_BUILD -I. -Itests $(sdl-config --cflags))
 san=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 objs=()
-for src in t2d2/torvex2d2.cpp t2d2/input.cpp t2d2/torvex2d2_gl.cpp t2d2/torvex2d2_sdl.cpp \
-           t2d2/sprites.cpp t2d2/sprites_gl.cpp t2d2/bitmask.cpp t2d2/fonts.cpp \
-           t2d2/mapa.cpp t2d2/mapa_leitura.cpp t2d2/mapa_desenho.cpp t2d2/mapa_movimento.cpp; do
+# The newer library's units, as the build lists them, so that the target never lags behind it.
+fontes=$(grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_]*\.cpp' cmake/Torvex2D2.cmake |
+  sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
+for src in $fontes; do
   obj="$saida/obj/$(basename "$src" .cpp).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ]; then
     # Comparison tracing only where the file's bytes are compared: in the loops over cells it
@@ -33,7 +34,7 @@ for src in t2d2/torvex2d2.cpp t2d2/input.cpp t2d2/torvex2d2_gl.cpp t2d2/torvex2d
   objs+=("$obj")
 done
 "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_mapa.cpp "${objs[@]}" \
-  $(pkg-config --libs SDL_image sdl) -lGL -o "$saida/fuzz_mapa"
+  $(pkg-config --libs SDL_image SDL_mixer sdl) -lGL -pthread -o "$saida/fuzz_mapa"
 
 if [ -d "$dados/fmp" ]; then
   cp "$dados"/fmp/*.FMP "$dados"/fmp/*.fmp "$dados"/fmp/*.FMA "$saida/seeds/" 2>/dev/null || true
