@@ -13,6 +13,7 @@
 // nearest filtering at natural size, no blending for opaque sets, no state cache nor checks).
 // One frame in 50 is read back after each, and the pixels that differ are counted.
 #include "game/main.h"
+#include "processo.h"
 #include "tests/autopiloto.h"
 #include "tests/gravador.h"
 
@@ -72,24 +73,6 @@ void Comanda(Comandos antes, Comandos depois)
     troca(antes.espaco, depois.espaco, SDLK_SPACE);
 }
 
-// Seconds since the process started, from /proc (clock ticks) and the monotonic clock.
-double SegundosDesdeOInicio()
-{
-    std::ifstream f("/proc/self/stat");
-    std::string linha;
-    std::getline(f, linha);
-    size_t p = linha.rfind(')');
-    std::istringstream campos(linha.substr(p + 2));
-    std::string c;
-    unsigned long long inicio = 0;
-    for (int i = 3; i <= 22 && campos >> c; ++i)
-        if (i == 22)
-            inicio = std::stoull(c);
-    timespec agora{};
-    clock_gettime(CLOCK_BOOTTIME, &agora);
-    double hz = double(sysconf(_SC_CLK_TCK));
-    return double(agora.tv_sec) + agora.tv_nsec / 1e9 - double(inicio) / hz;
-}
 
 // A frame's work ends: everything drawn is rendered before the clock is read.
 void FimDoQuadro()
@@ -347,7 +330,7 @@ int main()
 {
     // The planning below runs before the game starts: start-up is the process's way to main
     // plus SDL_main's way to the language menu.
-    double ateMain = SegundosDesdeOInicio();
+    double ateMain = benchutil::SegundosDesdeOInicio();
     if (!getenv("DISPLAY")) {
         fprintf(stderr, "bench_game needs an X display: run it under xvfb-run\n");
         return 1;
