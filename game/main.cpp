@@ -300,12 +300,13 @@ int LacoPrincipal(Jogo& j)
 
 int SDL_main(int, char**)
 {
+    // Decoding starts while the library starts, and goes on while the loading picture shows.
+    Antecipa(CARREGANDO, idioma);
+    Antecipa(COMUM, idioma);
     if (!IniciaTorvex())
         return 1;
     Jogo j;
     j.teclas = T2D2_PegaTeclas();
-    // The rest is decoded while the loading picture is loaded and shown.
-    Antecipa(COMUM, idioma);
     Carrega(j, CARREGANDO, idioma);
     MostraCarregando(j);
     Carrega(j, COMUM, idioma);

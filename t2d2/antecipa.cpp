@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -31,8 +32,9 @@ struct Pedido {
     SDL_Surface* imagem;  /* when PRONTO: the decoded picture, null when decoding failed */
 };
 
-/* Pictures decoded and not yet taken, beyond which the worker waits: each may be tens of MB. */
-const int MAX_PRONTOS = 4;
+/* Bytes of pictures decoded and not yet taken beyond which the worker waits (a 2048 x 2048
+ * picture of 32 bits is 16 MB): enough to run ahead of a whole library start-up. */
+const size_t MAX_BYTES_PRONTOS = size_t(128) << 20;
 
 std::mutex trava;
 std::condition_variable mudou;
@@ -40,11 +42,12 @@ std::list<Pedido> pedidos;
 std::thread trabalhador;
 bool parar = false;
 
-int Prontos()
+size_t BytesProntos()
 {
-    int n = 0;
+    size_t n = 0;
     for (const Pedido& p : pedidos)
-        n += p.estado == PRONTO;
+        if (p.estado == PRONTO && p.imagem)
+            n += size_t(p.imagem->h) * p.imagem->pitch;
     return n;
 }
 
@@ -74,7 +77,7 @@ void Trabalha()
 {
     std::unique_lock<std::mutex> l(trava);
     for (;;) {
-        mudou.wait(l, [] { return parar || (PrimeiroEmEspera() && Prontos() < MAX_PRONTOS); });
+        mudou.wait(l, [] { return parar || (PrimeiroEmEspera() && BytesProntos() < MAX_BYTES_PRONTOS); });
         if (parar)
             return;
         Pedido* p = PrimeiroEmEspera();
@@ -103,10 +106,11 @@ t2d2_TemposCarga t2d2_temposCarga;
 
 bool T2D2_AntecipaSpriteSet(const char* arquivo)
 {
-    if (!inicializado || !arquivo || strlen(arquivo) >= size_t(T2D2_TAMANHO_APELIDO))
+    if (!arquivo || strlen(arquivo) >= size_t(T2D2_TAMANHO_APELIDO))
         return false;
-    /* A loaded name is shared by its next load, which decodes nothing. */
-    unsigned id = T2D2_ProcuraSpriteSet(arquivo);
+    /* A loaded name is shared by its next load, which decodes nothing. Before the start the
+     * table is empty: the pictures are decoded while the library starts. */
+    unsigned id = inicializado ? T2D2_ProcuraSpriteSet(arquivo) : 0;
     if (id != 0 && sprites[id - 1].imagem)
         return true;
     std::lock_guard<std::mutex> l(trava);
@@ -116,6 +120,11 @@ bool T2D2_AntecipaSpriteSet(const char* arquivo)
         /* The decoders start lazily and count their users without a lock: start them here,
          * before a second thread can reach them. */
         IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+        /* A program may end without stopping the library: the worker must be joined before
+         * the thread object is destroyed, or the exit aborts. */
+        static bool registrado = false;
+        if (!registrado && atexit(t2d2_EncerraAntecipacao) == 0)
+            registrado = true;
         parar = false;
         trabalhador = std::thread(Trabalha);
     }

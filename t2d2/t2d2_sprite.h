@@ -39,8 +39,9 @@ struct T2D2_SpriteSet {
 };
 
 /* Asks for arquivo to be decoded ahead on a second thread, for a T2D2_CarregaSpriteSet of the
- * same name to come; names are decoded in the order asked. False when the library is not
- * started or the name is null or too long. */
+ * same name to come; names are decoded in the order asked, also before T2D2_Inicia (while the
+ * library starts). T2D2_Encerra or the exit drops what was not loaded. False when the name
+ * is null or too long. */
 bool T2D2_AntecipaSpriteSet(const char* arquivo);
 
 /* Turns the opaque magenta pixels of a 32-bit surface into transparent black. */

@@ -311,19 +311,43 @@ TEST_F(CargaGL, LoadsOfPicturesDecodedAheadMatchPlainLoads)
     }
 }
 
-TEST_F(CargaGL, DecodingAheadIsRefusedWhileStoppedAndForBadNames)
+TEST_F(CargaGL, DecodingAheadWorksBeforeTheStartAndRefusesBadNames)
 {
     EXPECT_FALSE(T2D2_AntecipaSpriteSet(nullptr));
     EXPECT_FALSE(T2D2_AntecipaSpriteSet(std::string(T2D2_TAMANHO_APELIDO, 'a').c_str()));
     std::string arq = Figura("parado.png", 8, 8, 3);
+    std::string nunca = Figura("nunca.png", 8, 8, 4);
     t2d2test::EncerraEmSilencio();
-    EXPECT_FALSE(T2D2_AntecipaSpriteSet(arq.c_str()));
-    ASSERT_TRUE(t2d2test::IniciaEmSilencio());
+    // Asked while stopped: decoded while the library starts, taken by the load after it.
     EXPECT_TRUE(T2D2_AntecipaSpriteSet(arq.c_str()));
     EXPECT_TRUE(T2D2_AntecipaSpriteSet(arq.c_str())) << "asked twice: decoded once";
+    EXPECT_TRUE(T2D2_AntecipaSpriteSet(nunca.c_str())) << "never loaded: the shutdown frees it";
+    ASSERT_TRUE(t2d2test::IniciaEmSilencio());
     unsigned id = T2D2_CarregaSpriteSet(arq.c_str(), 0, 0);
-    EXPECT_NE(id, 0u);
+    ASSERT_NE(id, 0u);
     EXPECT_EQ(sprites[id - 1].usuarios, 1u);
+    ASSERT_NE(sprites[id - 1].imagem, nullptr);
+    EXPECT_EQ(sprites[id - 1].imagem->w, 8);
+    EXPECT_EQ(sprites[id - 1].imagem->h, 8);
+}
+
+// A program that asks for pictures and ends without stopping the library exits cleanly: the
+// worker is joined at the exit instead of its thread object aborting the program.
+TEST_F(CargaGL, ExitWithPicturesStillDecodingAheadIsClean)
+{
+    std::vector<std::string> grandes;
+    for (int i = 0; i < 6; ++i)
+        grandes.push_back(Figura("grande" + std::to_string(i) + ".png", 1024, 1024, unsigned(i)));
+    auto pede = [&] {
+        for (const std::string& g : grandes)
+            if (!T2D2_AntecipaSpriteSet(g.c_str()))
+                std::exit(3);
+        std::exit(0);
+    };
+    const std::string estilo = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(pede(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, estilo);
 }
 
 }  // namespace
