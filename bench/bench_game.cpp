@@ -1,19 +1,19 @@
 // Bench of the whole game: runs SDL_main in-process from the build folder (real assets, OpenGL;
 // run it under Xvfb with SDL_AUDIODRIVER=dummy), goes through the menus by keys fed in the
 // frame hook and plays 2000 frames of an attempt steered by the level checker's autopilot.
-// Prints the time from process start to the language menu (without the planning, which runs
-// first), and the per-frame work time of the attempt: everything from the end of one frame's
-// pacing to the next frame's call of T2D2_Sincroniza, rendering finished (glFinish), pacing
-// sleep and buffer swap excluded.
+// Prints the per-frame work time of the attempt: everything from the end of one frame's pacing
+// to the next frame's call of T2D2_Sincroniza, rendering finished (glFinish), pacing sleep and
+// buffer swap excluded. (Start-up, as a player waits for it, is bench_startup's.)
 // Also times the frame logic alone (no drawing), as the level checker runs it.
 // Right after each measured frame, in the same run and so under the same load, its recorded
 // clears and draws are drawn twice more and timed (to glFinish): by the library with its
 // drawing savings switched off (the drawing as it was before them), and by a floor, plain
-// OpenGL 1.1 drawing the same pictures the cheapest way that gives the same pixels (glClear,
-// nearest filtering at natural size, no blending for opaque sets, no state cache nor checks).
+// OpenGL drawing the same pictures the cheapest way that gives the same pixels (glClear; at
+// natural size nearest filtering clamped to the edge; the texture replacing an opaque white;
+// no blending for opaque sets; large frames split in 32-pixel blocks, transparent ones not
+// drawn and opaque ones unblended, only on screen; no state cache nor checks).
 // One frame in 50 is read back after each, and the pixels that differ are counted.
 #include "game/main.h"
-#include "processo.h"
 #include "tests/autopiloto.h"
 #include "tests/gravador.h"
 
@@ -39,8 +39,6 @@ struct Estado {
     int base = -1;
     std::vector<Comandos> plano;
     jogoteste::Quadro anterior;
-    double inicioAteIdiomas = -1;   // SDL_main's call to the language menu, seconds
-    Relogio::time_point chamada;    // when SDL_main was called
     bool medindo = false;
     Relogio::time_point saidaAnterior;
     std::vector<double> trabalho;  // microseconds per attempt frame
@@ -95,9 +93,14 @@ struct ConjuntoPiso {
     GLuint textura = 0;
     int spLargura = 0, spAltura = 0, matrizX = 1, larguraTextura = 1, alturaTextura = 1;
     bool opaco = false;
+    // For large frames with transparency: per 32-pixel block of the picture, 0 when every
+    // pixel is transparent, 1 when every one is opaque, 2 otherwise; empty for other sets.
+    std::vector<Uint8> blocos;
+    int colunas = 0;
 };
 std::vector<ConjuntoPiso> conjuntosPiso(T2D2_MAX_SPRITESETS + 1);
 std::vector<bool> conhecidos(T2D2_MAX_SPRITESETS + 1);
+const int ladoBloco = 32;
 
 void ConhecePiso(unsigned id)
 {
@@ -107,25 +110,84 @@ void ConhecePiso(unsigned id)
     if (!s.imagem || s.textura == 0)
         return;
     ConjuntoPiso& c = conjuntosPiso[id];
-    c = {s.textura, s.spLargura, s.spAltura, s.matrizX, s.larguraTextura, s.alturaTextura, true};
+    c = {s.textura, s.spLargura, s.spAltura, s.matrizX, s.larguraTextura, s.alturaTextura, true, {}, 0};
     SDL_Surface* img = s.imagem;
     SDL_LockSurface(img);
+    auto alfa = [&](int x, int y) {
+        return static_cast<const Uint8*>(img->pixels)[y * img->pitch + x * 4 + 3];
+    };
     for (int y = 0; y < s.altura && c.opaco; ++y)
-        for (int x = 0; x < s.largura && c.opaco; ++x) {
-            Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) +
-                                                        y * img->pitch + x * 4);
-            c.opaco = (p & img->format->Amask) == img->format->Amask;
-        }
+        for (int x = 0; x < s.largura && c.opaco; ++x)
+            c.opaco = alfa(x, y) == 255;
+    if (!c.opaco && long(s.spLargura) * s.spAltura >= 256L * 256L) {
+        c.colunas = (s.largura + ladoBloco - 1) / ladoBloco;
+        int linhas = (s.altura + ladoBloco - 1) / ladoBloco;
+        c.blocos.assign(size_t(c.colunas) * linhas, 0);
+        std::vector<Uint8> todos(c.blocos.size(), 255), algum(c.blocos.size(), 0);
+        for (int y = 0; y < s.altura; ++y)
+            for (int x = 0; x < s.largura; ++x) {
+                size_t b = size_t(y / ladoBloco) * c.colunas + x / ladoBloco;
+                todos[b] &= alfa(x, y);
+                algum[b] |= alfa(x, y);
+            }
+        for (size_t b = 0; b < c.blocos.size(); ++b)
+            c.blocos[b] = algum[b] == 0 ? 0 : todos[b] == 255 ? 1 : 2;
+    }
     SDL_UnlockSurface(img);
     conhecidos[id] = true;
 }
 
-// The floor: the recorded frame in plain OpenGL 1.1, only the state each quad needs changed.
+void QuadPiso(float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1)
+{
+    glTexCoord2f(u0, v0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(u1, v0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(u0, v1);
+    glVertex2f(x0, y1);
+}
+
+// A large frame at natural size and full opacity, block by block on the 1024 x 768 screen:
+// runs of opaque blocks unblended, then runs of mixed blocks blended.
+void BlocosPiso(const ConjuntoPiso& c, int xImg, int yImg, int x, int y)
+{
+    int px0 = xImg + std::max(0, -x), px1 = xImg + std::min(c.spLargura, 1024 - x);
+    int py0 = yImg + std::max(0, -y), py1 = yImg + std::min(c.spAltura, 768 - y);
+    if (px0 >= px1 || py0 >= py1)
+        return;
+    for (Uint8 classe : {Uint8(1), Uint8(2)}) {
+        if (classe == 1)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        glBegin(GL_QUADS);
+        for (int l = py0 / ladoBloco; l <= (py1 - 1) / ladoBloco; ++l) {
+            int ya = std::max(py0, l * ladoBloco), yb = std::min(py1, (l + 1) * ladoBloco);
+            for (int k = px0 / ladoBloco; k <= (px1 - 1) / ladoBloco; ++k) {
+                if (c.blocos[size_t(l) * c.colunas + k] != classe)
+                    continue;
+                int inicio = k;
+                while (k < (px1 - 1) / ladoBloco && c.blocos[size_t(l) * c.colunas + k + 1] == classe)
+                    ++k;
+                int xa = std::max(px0, inicio * ladoBloco), xb = std::min(px1, (k + 1) * ladoBloco);
+                QuadPiso(float(xa) / c.larguraTextura, float(ya) / c.alturaTextura,
+                         float(xb) / c.larguraTextura, float(yb) / c.alturaTextura,
+                         float(x + xa - xImg), float(y + ya - yImg), float(x + xb - xImg),
+                         float(y + yb - yImg));
+            }
+        }
+        glEnd();
+    }
+}
+
+// The floor: the recorded frame in plain OpenGL, only the state each quad needs changed.
 void DesenhaPiso(const jogoteste::Quadro& q)
 {
     GLuint ligada = 0;
     int mistura = -1;
-    GLint filtro = 0;
+    GLint filtro = 0, ambiente = 0;
     Uint32 cor = 0;
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_TEXTURE_2D);
@@ -151,6 +213,9 @@ void DesenhaPiso(const jogoteste::Quadro& q)
         bool natural = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] &&
                        x[1] - x[0] == c.spLargura && y[3] - y[0] == c.spAltura;
         Uint8 a = d.alfa < 0 ? 255 : d.cor[3];
+        Uint32 querCor = d.alfa < 0 ? 0xFFFFFFFFu
+                                    : Uint32(d.cor[0]) << 24 | Uint32(d.cor[1]) << 16 |
+                                          Uint32(d.cor[2]) << 8 | d.cor[3];
         if (c.textura != ligada) {
             glBindTexture(GL_TEXTURE_2D, c.textura);
             ligada = c.textura;
@@ -160,7 +225,25 @@ void DesenhaPiso(const jogoteste::Quadro& q)
         if (quer != filtro) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, quer);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, quer);
+            GLint borda = natural ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, borda);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, borda);
             filtro = quer;
+        }
+        GLint querAmbiente = querCor == 0xFFFFFFFFu ? GL_REPLACE : GL_MODULATE;
+        if (querAmbiente != ambiente) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, querAmbiente);
+            ambiente = querAmbiente;
+        }
+        if (querCor != cor) {
+            glColor4ub(Uint8(querCor >> 24), Uint8(querCor >> 16), Uint8(querCor >> 8), Uint8(querCor));
+            cor = querCor;
+        }
+        int col = int(d.indice % unsigned(c.matrizX)), lin = int(d.indice / unsigned(c.matrizX));
+        if (natural && a == 255 && !c.blocos.empty()) {
+            BlocosPiso(c, c.spLargura * col, c.spAltura * lin, x[0], y[0]);
+            mistura = -1;
+            continue;
         }
         int querMistura = !(natural && a == 255 && c.opaco);
         if (querMistura != mistura) {
@@ -170,14 +253,6 @@ void DesenhaPiso(const jogoteste::Quadro& q)
                 glDisable(GL_BLEND);
             mistura = querMistura;
         }
-        Uint32 querCor = d.alfa < 0 ? 0xFFFFFFFFu
-                                    : Uint32(d.cor[0]) << 24 | Uint32(d.cor[1]) << 16 |
-                                          Uint32(d.cor[2]) << 8 | d.cor[3];
-        if (querCor != cor) {
-            glColor4ub(Uint8(querCor >> 24), Uint8(querCor >> 16), Uint8(querCor >> 8), Uint8(querCor));
-            cor = querCor;
-        }
-        int col = int(d.indice % unsigned(c.matrizX)), lin = int(d.indice / unsigned(c.matrizX));
         float u0 = float(double(c.spLargura * col) / c.larguraTextura);
         float v0 = float(double(c.spAltura * lin) / c.alturaTextura);
         float u1 = float(double(c.spLargura * col) / c.larguraTextura +
@@ -197,6 +272,7 @@ void DesenhaPiso(const jogoteste::Quadro& q)
     }
     // The library's state cache does not know what the floor did.
     resetaGL();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 std::vector<Uint8> LeRGBA()
@@ -256,7 +332,6 @@ void Gancho()
     switch (g.etapa) {
     case Estado::IDIOMA:
         if (jogoteste::Mostra(q, "menu_idiomas.jpg")) {
-            g.inicioAteIdiomas = std::chrono::duration<double>(Relogio::now() - g.chamada).count();
             Tecla(SDLK_p, true);
             g.etapa = Estado::MENU;
         }
@@ -328,9 +403,6 @@ double Percentil(std::vector<double> v, double p)
 
 int main()
 {
-    // The planning below runs before the game starts: start-up is the process's way to main
-    // plus SDL_main's way to the language menu.
-    double ateMain = benchutil::SegundosDesdeOInicio();
     if (!getenv("DISPLAY")) {
         fprintf(stderr, "bench_game needs an X display: run it under xvfb-run\n");
         return 1;
@@ -375,16 +447,12 @@ int main()
     jogoteste::Gravador::fimDoQuadro = &FimDoQuadro;
     jogoteste::Gravador::inicioDoQuadro = &InicioDoQuadro;
     T2D2_DefineSincronizaUsuario(&Gancho);
-    g.chamada = Relogio::now();
     int status = SDL_main(0, nullptr);
     T2D2_DefineSincronizaUsuario(nullptr);
     fflush(stdout);
 
     printf("\nbench_game: %zu attempt frames measured, exit status %d\n", g.trabalho.size(),
            status);
-    printf("start-up, process start to the language menu: %.0f ms (%.0f ms to main, %.0f ms in "
-           "SDL_main)\n",
-           (ateMain + g.inicioAteIdiomas) * 1000, ateMain * 1000, g.inicioAteIdiomas * 1000);
     printf("frame work (logic + drawing, rendered): median %.0f us, p99 %.0f us\n",
            Percentil(g.trabalho, 0.5), Percentil(g.trabalho, 0.99));
     printf("frame logic alone (no drawing): median %.1f us, p99 %.1f us\n",

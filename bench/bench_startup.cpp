@@ -7,7 +7,6 @@
 // Run under Xvfb with a 1024x768 screen:
 //   xvfb-run -s "-screen 0 1024x768x24" bench_startup [rounds [game program]]
 #include "game/main.h"
-#include "processo.h"
 #include "t2d2/t2d2_internal.h"
 
 #include <SDL/SDL_image.h>
@@ -45,6 +44,25 @@ double Mediana(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Seconds since the process started, from /proc (its start in clock ticks since boot) and the
+// boot-time clock, so that the loader's and the libraries' start-up are counted too.
+inline double SegundosDesdeOInicio()
+{
+    std::ifstream f("/proc/self/stat");
+    std::string linha;
+    std::getline(f, linha);
+    // The command name in parentheses may hold spaces: the fields after it are counted from 3.
+    std::istringstream campos(linha.substr(linha.rfind(')') + 2));
+    std::string c;
+    unsigned long long inicio = 0;
+    for (int i = 3; i <= 22 && campos >> c; ++i)
+        if (i == 22)
+            inicio = std::stoull(c);
+    timespec agora{};
+    clock_gettime(CLOCK_BOOTTIME, &agora);
+    return double(agora.tv_sec) + agora.tv_nsec / 1e9 - double(inicio) / double(sysconf(_SC_CLK_TCK));
 }
 
 double CPU(const rusage& r)
@@ -252,7 +270,7 @@ void Linha(const char* nome, double s, double total)
 
 int main(int argc, char** argv)
 {
-    double ateMain = benchutil::SegundosDesdeOInicio();
+    double ateMain = SegundosDesdeOInicio();
     int rodadas = argc > 1 ? atoi(argv[1]) : 3;
     // Another build of the game can be timed against the same floor.
     const char* programa = argc > 2 ? argv[2] : "./zentrivo";

@@ -8,6 +8,7 @@
  */
 #include "t2d2_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,72 @@ static bool SemTransparencia(SDL_Surface* s, int largura, int altura)
     if (trava)
         SDL_UnlockSurface(s);
     return opaca;
+}
+
+/* A large picture with transparency is known block by block: a frame drawn at its natural size
+ * and full opacity then skips its fully transparent blocks and draws its fully opaque ones
+ * without blending, which is what blending would have left on screen, at a fraction of a
+ * software rasteriser's cost. Blocks are squares of LADO_BLOCO pixels from the picture's top
+ * left; the last column and row are cut by the picture's edges. */
+static const int LADO_BLOCO = 32;
+/* Frames smaller than this many pixels are drawn whole: blocks would cost more than they save. */
+static const long MIN_PIXELS_BLOCOS = 256L * 256L;
+enum ClasseBloco : Uint8 { TRANSPARENTE, OPACO, MISTO };
+struct Blocos {
+    Uint8* classe; /* colunas x linhas, row by row; null: the set is drawn whole */
+    int colunas, linhas;
+};
+static Blocos blocos[T2D2_MAX_SPRITESETS];
+
+/* Alpha of every pixel of the rows [y0, y1) and columns [x0, x1) of a 32-bit RGBA surface,
+ * ANDed into *todos and ORed into *algum. */
+static void AcumulaAlfa(const SDL_Surface* s, int x0, int x1, int y0, int y1, Uint32* todos,
+                        Uint32* algum)
+{
+    Uint32 e = *todos, ou = *algum;
+    for (int y = y0; y < y1; ++y) {
+        const Uint32* linha = reinterpret_cast<const Uint32*>(
+                                  static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch) + x0;
+        for (int x = 0; x < x1 - x0; ++x) {
+            e &= linha[x];
+            ou |= linha[x];
+        }
+    }
+    *todos = e;
+    *algum = ou;
+}
+
+/* Classifies the blocks of a set's picture (its RGBA texture surface, magenta already removed)
+ * when its frames are large enough and it has transparency; on failure the set is drawn whole. */
+static void ClassificaBlocos(unsigned id, const T2D2_SpriteSet* s)
+{
+    Blocos& b = blocos[id - 1];
+    if (b.classe || opaco[id - 1] || long(s->spLargura) * s->spAltura < MIN_PIXELS_BLOCOS)
+        return;
+    const int colunas = (s->largura + LADO_BLOCO - 1) / LADO_BLOCO;
+    const int linhas = (s->altura + LADO_BLOCO - 1) / LADO_BLOCO;
+    SDL_Surface* img = s->imagem;
+    bool trava = SDL_MUSTLOCK(img);
+    if (trava && SDL_LockSurface(img) != 0)
+        return;
+    Uint8* classe = static_cast<Uint8*>(malloc(size_t(colunas) * size_t(linhas)));
+    if (classe) {
+        for (int l = 0; l < linhas; ++l) {
+            const int y0 = l * LADO_BLOCO, y1 = y0 + LADO_BLOCO < s->altura ? y0 + LADO_BLOCO : s->altura;
+            for (int c = 0; c < colunas; ++c) {
+                const int x0 = c * LADO_BLOCO;
+                const int x1 = x0 + LADO_BLOCO < s->largura ? x0 + LADO_BLOCO : s->largura;
+                Uint32 todos = amask, algum = 0;
+                AcumulaAlfa(img, x0, x1, y0, y1, &todos, &algum);
+                classe[size_t(l) * colunas + c] = (algum & amask) == 0      ? TRANSPARENTE
+                                                  : (todos & amask) == amask ? OPACO
+                                                                             : MISTO;
+            }
+        }
+        b = {classe, colunas, linhas};
+    }
+    if (trava)
+        SDL_UnlockSurface(img);
 }
 
 /* Whether a surface has 4 bytes per pixel laid out as R, G, B, A in memory, the layout that
@@ -224,6 +291,7 @@ static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->pixels);
     registraTextura(s->textura, GL_CLAMP, GL_LINEAR);
+    ClassificaBlocos(id, s);
 }
 
 /* Pixels of each entry's texture surface when this module allocated them (null: the surface
@@ -251,6 +319,8 @@ static SDL_Surface* SuperficieDeTextura(unsigned id, int pot)
 /* Empties the entry (t2d2_DesfazCarga) and frees the pixels this module gave its surface. */
 static void Esvazia(unsigned id)
 {
+    free(blocos[id - 1].classe);
+    blocos[id - 1] = {nullptr, 0, 0};
     t2d2_DesfazCarga(id);
     free(pixelsProprios[id - 1]);
     pixelsProprios[id - 1] = nullptr;
@@ -383,12 +453,14 @@ static bool TamanhoNatural(const T2D2_SpriteSet* s, const int* x, const int* y)
            x[1] - x[0] == s->spLargura && y[3] - y[0] == s->spAltura;
 }
 
-/* natural: the quad is one of TamanhoNatural's; alfa: the opacity it is drawn with. Where texel
- * centres are sampled exactly, nearest filtering reads the very texels that linear filtering
- * would weigh alone; a fully opaque texel drawn fully opaque replaces the pixel whether blended
- * or not. */
+/* natural: the quad is one of TamanhoNatural's; alfa: the opacity it is drawn with; branco:
+ * the colour is white. Where texel centres are sampled exactly, nearest filtering reads the
+ * very texels that linear filtering would weigh alone, and clamping to the edge texels reads
+ * the same ones as clamping to the border; a fully opaque texel drawn fully opaque replaces the
+ * pixel whether blended or not; a texture modulated by opaque white is the texture itself.
+ * porBlocos: the caller draws by blocks and sets blending itself. */
 static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned id, unsigned indice,
-                                      bool natural, Uint8 alfa)
+                                      bool natural, Uint8 alfa, bool branco, bool porBlocos = false)
 {
     int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
     int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
@@ -399,13 +471,18 @@ static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned id, unsi
     const bool exato = natural && t2d2gl_economias;
     setaTexturizacao(true);
     setaTextura(s->textura);
-    alteraBlend(!(exato && alfa == 255 && opaco[id - 1]));
+    if (!porBlocos)
+        alteraBlend(!(exato && alfa == 255 && opaco[id - 1]));
     modoBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    modoWrapTextura(GL_CLAMP, GL_CLAMP);
+    if (exato && t2d2gl_bordaDaTextura)
+        modoWrapTextura(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    else
+        modoWrapTextura(GL_CLAMP, GL_CLAMP);
     if (exato)
         modoFiltragem(GL_NEAREST, GL_NEAREST);
     else
         modoFiltragem(GL_LINEAR, GL_LINEAR);
+    modoAmbienteTextura(branco && alfa == 255 && t2d2gl_economias ? GL_REPLACE : GL_MODULATE);
     return {float(posx), float(posy), float(posx + largura), float(posy + altura)};
 }
 
@@ -426,6 +503,74 @@ static void Quad(const RetanguloTextura& t, const float* x, const float* y, Uint
     glEnd();
 }
 
+/* Whether frame indice of s, at its natural size with its top left at (x, y) and drawn fully
+ * opaque, goes by blocks; if so the screen's size is put in *largura and *altura. */
+static bool VaiPorBlocos(unsigned id, bool natural, Uint8 alfa, int* largura, int* altura)
+{
+    return natural && alfa == 255 && t2d2gl_economias && blocos[id - 1].classe &&
+           t2d2gl_TelaPropria(largura, altura);
+}
+
+/* Draws frame indice of s at its natural size and full opacity with its top left at (x, y) on a
+ * largura x altura screen, block by block: runs of opaque blocks unblended, then runs of mixed
+ * blocks blended. Transparent blocks, which blending would leave unchanged, and the part off
+ * screen, which OpenGL would discard, are not sent. */
+static void DesenhaPorBlocos(unsigned id, const T2D2_SpriteSet* s, unsigned indice, int x, int y,
+                             int largura, int altura, Uint8 r, Uint8 g, Uint8 b)
+{
+    const Blocos& bl = blocos[id - 1];
+    const int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
+    const int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
+    /* The frame's part on screen, in picture pixels; 64-bit so positions far off cannot wrap. */
+    const long long dx = (long long)x - xImg, dy = (long long)y - yImg;
+    const long long px0 = xImg + (x < 0 ? -(long long)x : 0), py0 = yImg + (y < 0 ? -(long long)y : 0);
+    const long long px1 = xImg + std::min<long long>(s->spLargura, (long long)largura - x);
+    const long long py1 = yImg + std::min<long long>(s->spAltura, (long long)altura - y);
+    if (px0 >= px1 || py0 >= py1)
+        return;
+    /* Texture coordinates of picture pixel edges; exact, the texture's sides being powers of 2. */
+    const double du = 1.0 / s->larguraTextura, dv = 1.0 / s->alturaTextura;
+    glColor4ub(r, g, b, 255);
+    const int c0 = int(px0 / LADO_BLOCO), c1 = int((px1 - 1) / LADO_BLOCO);
+    const int l0 = int(py0 / LADO_BLOCO), l1 = int((py1 - 1) / LADO_BLOCO);
+    for (Uint8 classe : {Uint8(OPACO), Uint8(MISTO)}) {
+        bool aberto = false;
+        for (int l = l0; l <= l1; ++l) {
+            const Uint8* linha = bl.classe + size_t(l) * bl.colunas;
+            const long long ya = std::max<long long>(py0, (long long)l * LADO_BLOCO);
+            const long long yb = std::min<long long>(py1, (long long)(l + 1) * LADO_BLOCO);
+            for (int c = c0; c <= c1; ++c) {
+                if (linha[c] != classe)
+                    continue;
+                const int inicio = c;
+                while (c < c1 && linha[c + 1] == classe)
+                    ++c;
+                const long long xa = std::max<long long>(px0, (long long)inicio * LADO_BLOCO);
+                const long long xb = std::min<long long>(px1, (long long)(c + 1) * LADO_BLOCO);
+                if (!aberto) {
+                    alteraBlend(classe == MISTO);
+                    glBegin(GL_QUADS);
+                    aberto = true;
+                }
+                const float u0 = float(xa * du), u1 = float(xb * du);
+                const float v0 = float(ya * dv), v1 = float(yb * dv);
+                const float sx0 = float(xa + dx), sx1 = float(xb + dx);
+                const float sy0 = float(ya + dy), sy1 = float(yb + dy);
+                glTexCoord2f(u0, v0);
+                glVertex2f(sx0, sy0);
+                glTexCoord2f(u1, v0);
+                glVertex2f(sx1, sy0);
+                glTexCoord2f(u1, v1);
+                glVertex2f(sx1, sy1);
+                glTexCoord2f(u0, v1);
+                glVertex2f(sx0, sy1);
+            }
+        }
+        if (aberto)
+            glEnd();
+    }
+}
+
 bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y)
 {
     T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
@@ -434,7 +579,13 @@ bool T2D2GL_DesenhaSprite(unsigned id, unsigned indice, int x, int y)
     /* Sums in 64 bits: a position near the int limits must not wrap to the other side. */
     const long long xd = (long long)x + s->spLargura, yb = (long long)y + s->spAltura;
     const bool natural = x > -(1 << 24) && xd < (1 << 24) && y > -(1 << 24) && yb < (1 << 24);
-    RetanguloTextura t = PreparaQuadro(s, id, indice, natural, 255);
+    int largura = 0, altura = 0;
+    const bool porBlocos = VaiPorBlocos(id, natural, 255, &largura, &altura);
+    RetanguloTextura t = PreparaQuadro(s, id, indice, natural, 255, true, porBlocos);
+    if (porBlocos) {
+        DesenhaPorBlocos(id, s, indice, x, y, largura, altura, 255, 255, 255);
+        return true;
+    }
     const float direita = float(xd);
     const float base = float(yb);
     const float vx[4] = {float(x), direita, direita, float(x)};
@@ -451,7 +602,15 @@ bool T2D2GL_DesenhaSpriteEfeito(unsigned id, unsigned indice, int* x, int* y, Ui
     T2D2_SpriteSet* s = QuadroDesenhavel(id, indice);
     if (!s)
         return false;
-    RetanguloTextura t = PreparaQuadro(s, id, indice, TamanhoNatural(s, x, y), a);
+    const bool natural = TamanhoNatural(s, x, y);
+    int largura = 0, altura = 0;
+    const bool porBlocos = VaiPorBlocos(id, natural, a, &largura, &altura);
+    RetanguloTextura t = PreparaQuadro(s, id, indice, natural, a, r == 255 && g == 255 && b == 255,
+                                       porBlocos);
+    if (porBlocos) {
+        DesenhaPorBlocos(id, s, indice, x[0], y[0], largura, altura, r, g, b);
+        return true;
+    }
     const float vx[4] = {float(x[0]), float(x[1]), float(x[2]), float(x[3])};
     const float vy[4] = {float(y[0]), float(y[1]), float(y[2]), float(y[3])};
     Quad(t, vx, vy, r, g, b, a);

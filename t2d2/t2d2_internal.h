@@ -127,10 +127,19 @@ bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, do
 #endif
 
 /* Whether drawing takes the savings that leave every pixel unchanged: nearest filtering for
- * frames drawn at their natural size at integer positions, no blending for those of sets without
- * a transparent pixel drawn fully opaque, glClear for clears without a clip area. True unless a
+ * frames drawn at their natural size at integer positions (clamped to the edge texels, which is
+ * the same there), no blending for those of sets without a transparent pixel drawn fully opaque
+ * (and, in large frames, for their fully opaque blocks, with their fully transparent blocks
+ * skipped), the texture replacing rather than modulating the colour of draws in opaque white,
+ * glClear for clears without a clip area, clearing neither the depth buffer nor a stencil no
+ * clip area wrote. True unless a
  * test switches it off to compare pixels. */
 extern bool t2d2gl_economias;
+
+/* The screen's size in *largura and *altura when the viewport and both matrices are still the
+ * ones the start set (one unit a pixel, origin at the top left); false when a program changed
+ * them, and nothing is known of what lands on screen. */
+bool t2d2gl_TelaPropria(int* largura, int* altura);
 
 /* Largest texture side OpenGL accepts, read at start. */
 extern GLint maxtexsize;
@@ -144,6 +153,10 @@ void setaTextura(GLuint text);
 void modoBlend(GLenum origem, GLenum destino);
 void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT);
 void modoFiltragem(GLenum fMax, GLenum fMin);
+/* The texture environment's mode (GL_MODULATE or GL_REPLACE). */
+void modoAmbienteTextura(GLint modo);
+/* Whether OpenGL has GL_CLAMP_TO_EDGE (1.2 or an extension), read at start. */
+extern bool t2d2gl_bordaDaTextura;
 /* Records that texture text was bound behind the cache's back and given wrap and filter (both
  * directions), as an upload does. */
 void registraTextura(GLuint text, GLenum wrap, GLenum filtro);
@@ -159,6 +172,7 @@ struct T2D2GL_ChamadasEstado {
     unsigned long textura;      /* glBindTexture */
     unsigned long modoBlend;    /* glBlendFunc */
     unsigned long parametro;    /* glTexParameteri (wrap and filter) */
+    unsigned long ambiente;     /* glTexEnvi of the texture environment's mode */
 };
 extern T2D2GL_ChamadasEstado t2d2gl_chamadas;
 

@@ -33,7 +33,9 @@ enum {
 extern void (*T2D2_Encerra)();
 /* Runs the user hook, waits for the frame period (1000/fps ms), shows the frame, reads input. */
 extern void (*T2D2_Sincroniza)(Uint8 fps);
-/* Paints the whole screen in the clear colour. */
+/* Paints the whole screen in the clear colour. OpenGL: the stencil buffer is cleared too once a
+ * clip area has been set; the depth buffer, which the library never uses, is cleared only at the
+ * start, so a program drawing with a depth test of its own clears it itself. */
 extern void (*T2D2_LimpaTela)();
 /* Sets the clear colour used by T2D2_LimpaTela. */
 extern void (*T2D2_TrocaCorLimpezaTela)(Uint8 r, Uint8 g, Uint8 b);

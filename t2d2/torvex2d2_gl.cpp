@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 /* Log lines of this back-end, Latin-1. */
 #define MSG_SDL_FALHOU "A Torvex2D 2 n\xE3o conseguiu iniciar a SDL. Mensagem do sistema: %s\n"
@@ -38,6 +39,8 @@ static GLuint textura;
 static GLenum blendOrigem, blendDestino;
 /* Set by T2D2GL_LimitaAreaDesenho until T2D2GL_LiberaAreaDesenho. */
 static bool recorteAtivo;
+/* Whether a clip area has written the stencil buffer since the last clear of it. */
+static bool estencilEscrito;
 GLint maxtexsize;
 bool t2d2gl_economias = true;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
@@ -120,6 +123,19 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
     ligada->wrapT = wTexturaT;
 }
 
+/* The texture environment's mode; -1 when not known. */
+static GLint ambiente = -1;
+bool t2d2gl_bordaDaTextura;
+
+void modoAmbienteTextura(GLint modo)
+{
+    if (ambiente == modo)
+        return;
+    ++t2d2gl_chamadas.ambiente;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modo);
+    ambiente = modo;
+}
+
 void modoFiltragem(GLenum fMax, GLenum fMin)
 {
     if (ligada->filtroMax == fMax && ligada->filtroMin == fMin)
@@ -145,6 +161,7 @@ static void EsqueceContexto()
     avulsa = TEXTURA_DESCONHECIDA;
     ligada = &avulsa;
     blendOrigem = blendDestino = SEM_ESTADO;
+    ambiente = -1;
 }
 
 void registraTextura(GLuint text, GLenum wrap, GLenum filtro)
@@ -165,6 +182,40 @@ void resetaGL()
         e = TEXTURA_DESCONHECIDA;
 }
 
+/* The viewport and projection the start set, to recognise them later. */
+static GLint vistaPropria[4];
+static GLfloat projecaoPropria[16];
+
+bool t2d2gl_TelaPropria(int* largura, int* altura)
+{
+    static const GLfloat identidade[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLint vista[4];
+    GLfloat projecao[16], modelo[16];
+    glGetIntegerv(GL_VIEWPORT, vista);
+    glGetFloatv(GL_PROJECTION_MATRIX, projecao);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelo);
+    if (memcmp(vista, vistaPropria, sizeof vista) != 0 ||
+        memcmp(projecao, projecaoPropria, sizeof projecao) != 0 ||
+        memcmp(modelo, identidade, sizeof modelo) != 0)
+        return false;
+    *largura = vista[2];
+    *altura = vista[3];
+    return true;
+}
+
+/* Whether the context has GL_CLAMP_TO_EDGE: OpenGL 1.2 or later, or an extension that adds it. */
+static bool TemBordaDaTextura()
+{
+    const char* versao = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int maior = 0, menor = 0;
+    if (versao && sscanf(versao, "%d.%d", &maior, &menor) == 2 &&
+        (maior > 1 || (maior == 1 && menor >= 2)))
+        return true;
+    const char* extensoes = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensoes && (strstr(extensoes, "GL_EXT_texture_edge_clamp") ||
+                         strstr(extensoes, "GL_SGIS_texture_edge_clamp"));
+}
+
 static void ConfiguraGL(unsigned largura, unsigned altura)
 {
     glDisable(GL_DEPTH_TEST);
@@ -173,6 +224,8 @@ static void ConfiguraGL(unsigned largura, unsigned altura)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, largura, altura, 0, -1, 1);
+    glGetIntegerv(GL_VIEWPORT, vistaPropria);
+    glGetFloatv(GL_PROJECTION_MATRIX, projecaoPropria);
     glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -268,10 +321,12 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
 
     ConfiguraGL(largura, altura);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxtexsize);
+    t2d2gl_bordaDaTextura = TemBordaDaTextura();
     printf(MSG_MAX_TEXTURA, int(maxtexsize), int(maxtexsize));
 
     limpaR = limpaG = limpaB = limpaA = 0;
     recorteAtivo = false;
+    estencilEscrito = false;
     SDL_ShowCursor(0);
     Vincula();
     inicializado = true;
@@ -307,7 +362,16 @@ void T2D2GL_LimpaTela()
     const bool porClear = t2d2gl_economias && !recorteAtivo;
     if (porClear)
         glClearColor(limpaR / 255.0f, limpaG / 255.0f, limpaB / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    /* The library never enables the depth test, so it never writes depth; and the stencil
+     * holds a clip area's rectangle only once one was set. Clearing them costs as much as a
+     * full-screen fill on a software rasteriser, for nothing that can show: skipped then. */
+    GLbitfield buffers = GL_COLOR_BUFFER_BIT;
+    if (!t2d2gl_economias)
+        buffers |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    else if (estencilEscrito || recorteAtivo)
+        buffers |= GL_STENCIL_BUFFER_BIT;
+    estencilEscrito = false;
+    glClear(buffers);
     if (porClear)
         glClearColor(0, 0, 0, 0);
     /* A frame leaves the textures as the library set them: only the context is forgotten. */
@@ -344,6 +408,7 @@ static float BordaTela(long long v, int limite)
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
     recorteAtivo = true;
+    estencilEscrito = true;
     const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
     const float esquerda = BordaTela(x, w), direita = BordaTela((long long)x + largura, w);
     const float topo = BordaTela(y, h), base = BordaTela((long long)y + altura, h);

@@ -1,7 +1,8 @@
 // The OpenGL back-end's drawing savings (nearest filtering for frames at their natural size,
-// no blending for opaque sets drawn fully opaque, glClear without a clip area): every scene
-// drawn with them and without them reads back the same, alpha included, and the state cache
-// follows each texture's own filter.
+// no blending for opaque sets drawn fully opaque, large frames sent by blocks, the texture
+// replacing an opaque white, glClear without a clip area): every scene drawn with them and
+// without them reads back the same, alpha included; the state cache follows each texture's own
+// filter, and the blocks sent are those that can show.
 #include "fixtures.h"
 #include "harness.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +32,22 @@ struct Conjuntos {
     unsigned parcial = 0;    // 64 x 64 noise with every alpha, 2 x 2 frames
     unsigned magenta = 0;    // 50 x 30 opaque noise with a magenta band, one frame
     unsigned quadrado = 0;   // 64 x 64 opaque noise, its texture is its own picture
+    unsigned blocos = 0;     // 600 x 400 in 2 frames of 300 x 400: transparent, opaque and
+                             // translucent regions that do not follow 32-pixel blocks
 };
+
+// The picture of Conjuntos::blocos: regions of 150 x 130 pixels, each transparent, opaque noise
+// or noise of every alpha, with a magenta square (made transparent) in an opaque one.
+Uint32 Blocos(int x, int y)
+{
+    if (x >= 470 && x < 490 && y >= 270 && y < 290)
+        return 0xFF00FFFFu;
+    switch ((x / 150 + y / 130) % 3) {
+    case 0: return Ruido(x, y, 6) & 0xFFFFFF00u;
+    case 1: return Ruido(x, y, 7) | 0xFF;
+    default: return Ruido(x, y, 8);
+    }
+}
 
 class DesenhoGL : public ::testing::Test {
 protected:
@@ -56,6 +73,7 @@ protected:
         });
         c_.quadrado = figura("quadrado.png", 64, 64,
                              [](int x, int y) { return Ruido(x, y, 5) | 0xFF; });
+        c_.blocos = figura("blocos.png", 600, 400, Blocos, 300, 400);
     }
     void TearDown() override
     {
@@ -133,6 +151,23 @@ TEST_F(DesenhoGL, EveryKindOfDrawReadsBackTheSameWithAndWithoutTheSavings)
              Efeito(c.opaco, 2, {700, 740, 720, 680}, {200, 220, 260, 240}, 255, 255, 255, 255);
              Efeito(c.quadrado, 0, {0, 1024, 1024, 0}, {0, 0, 768, 768}, 0, 0, 0, 100);
              T2D2_DesenhaSprite(c.opaco, 1, 800, 600);
+         }},
+        {"large frames with transparent, opaque and translucent regions, on and off screen",
+         [](const Conjuntos& c) {
+             T2D2_LimpaTela();
+             T2D2_DesenhaSprite(c.fundo, 0, 0, 0);
+             T2D2_DesenhaSprite(c.blocos, 0, 0, 0);
+             T2D2_DesenhaSprite(c.blocos, 1, 400, 100);
+             T2D2_DesenhaSprite(c.blocos, 0, -123, -77);
+             T2D2_DesenhaSprite(c.blocos, 1, 900, 500);
+             T2D2_DesenhaSprite(c.blocos, 1, 200, 700);
+             Efeito(c.blocos, 1, {600, 900, 900, 600}, {300, 300, 700, 700}, 255, 255, 255, 255);
+             Efeito(c.blocos, 0, {30, 330, 330, 30}, {350, 350, 750, 750}, 90, 255, 160, 255);
+             Efeito(c.blocos, 0, {500, 800, 800, 500}, {-50, -50, 350, 350}, 255, 255, 255, 200);
+             Efeito(c.blocos, 1, {700, 1000, 1000, 700}, {0, 0, 300, 300}, 255, 255, 255, 255);
+             T2D2_LimitaAreaDesenho(250, 250, 300, 200);
+             T2D2_DesenhaSprite(c.blocos, 0, 220, 230);
+             T2D2_LiberaAreaDesenho();
          }},
         {"a clip area, and a clear while it is active", [](const Conjuntos& c) {
              T2D2_LimpaTela();
@@ -226,6 +261,116 @@ TEST_F(DesenhoGL, SavingsAreTakenOnlyWhereTheyCannotShowAndTheCacheFollowsEachTe
     EXPECT_EQ(mag, GL_LINEAR);
     EXPECT_EQ(min, GL_LINEAR);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+// The polygons a draw sends to OpenGL, caught in feedback mode (nothing is drawn): their count,
+// and whether every vertex lies on the 1024 x 768 screen.
+struct Poligonos {
+    int quantos = 0;
+    bool naTela = true;
+    double area = 0;
+};
+
+Poligonos Envia(const std::function<void()>& desenho)
+{
+    std::vector<GLfloat> buf(1 << 20);
+    glFeedbackBuffer(GLsizei(buf.size()), GL_2D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    desenho();
+    GLint n = glRenderMode(GL_RENDER);
+    Poligonos p;
+    for (GLint i = 0; i < n;) {
+        if (buf[size_t(i)] != GL_POLYGON_TOKEN) {
+            i += buf[size_t(i)] == GL_PASS_THROUGH_TOKEN ? 2 : 1;
+            continue;
+        }
+        int vertices = int(buf[size_t(i) + 1]);
+        const GLfloat* v = &buf[size_t(i) + 2];
+        double dupla = 0;
+        for (int k = 0; k < vertices; ++k) {
+            GLfloat x = v[2 * k], y = v[2 * k + 1];
+            p.naTela = p.naTela && x >= 0 && x <= 1024 && y >= 0 && y <= 768;
+            const GLfloat* w = &v[2 * ((k + 1) % vertices)];
+            dupla += double(x) * w[1] - double(w[0]) * y;
+        }
+        p.area += std::abs(dupla) / 2;
+        p.quantos++;
+        i += 2 + 2 * vertices;
+    }
+    return p;
+}
+
+// A large frame with transparency at its natural size goes by blocks: fewer pixels sent than
+// the frame has (its transparent blocks are not sent), only what lies on screen, nothing for a
+// frame wholly off it; switched off, or once the program moved the view, it goes whole again.
+TEST_F(DesenhoGL, LargeFramesSendOnlyTheirVisibleBlocksThatCanShow)
+{
+    T2D2_LimpaTela();
+    const double quadro = 300.0 * 400.0;
+    Poligonos p = Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, 0, 0); });
+    EXPECT_GT(p.quantos, 2);
+    EXPECT_TRUE(p.naTela);
+    EXPECT_GT(p.area, quadro / 3);
+    EXPECT_LT(p.area, quadro * 0.9);
+    Poligonos parte = Envia([&] { T2D2_DesenhaSprite(c_.blocos, 1, 900, 600); });
+    EXPECT_TRUE(parte.naTela);
+    EXPECT_LE(parte.area, 124.0 * 168.0);
+    EXPECT_EQ(Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, -300, 0); }).quantos, 0);
+    EXPECT_EQ(Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, 1 << 20, 0); }).quantos, 0);
+
+    // Whole: one quad of the frame's area on screen (Mesa may split it into triangles).
+    auto inteiro = [&](const char* nome, double escala) {
+        Poligonos q = Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, 10, 10); });
+        EXPECT_LE(q.quantos, 2) << nome;
+        EXPECT_DOUBLE_EQ(q.area, quadro * escala * escala) << nome;
+    };
+    t2d2gl_economias = false;
+    inteiro("savings off", 1);
+    t2d2gl_economias = true;
+    glTranslatef(0, 0, 0);  // the identity still: blocks again
+    EXPECT_GT(Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, 0, 0); }).quantos, 2);
+    glTranslatef(5, 0, 0);
+    inteiro("the view moved", 1);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glScalef(0.5f, 0.5f, 1);
+    inteiro("the projection changed", 0.5);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glViewport(0, 0, 512, 384);
+    inteiro("the viewport changed", 0.5);
+    glViewport(0, 0, 1024, 768);
+    EXPECT_GT(Envia([&] { T2D2_DesenhaSprite(c_.blocos, 0, 0, 0); }).quantos, 2);
+}
+
+// The depth buffer is not the library's; the stencil is wiped by the clear that follows a clip
+// area, whether it is still active or was released.
+TEST_F(DesenhoGL, ClearWipesTheStencilAClipAreaWrote)
+{
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    if (bits == 0)
+        GTEST_SKIP() << "this OpenGL context has no stencil buffer";
+    auto estencil = [](int x, int y) {
+        GLubyte v = 99;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, 767 - y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &v);
+        return int(v);
+    };
+    T2D2_LimpaTela();
+    T2D2_LimitaAreaDesenho(100, 100, 50, 50);
+    EXPECT_EQ(estencil(120, 120), 1);
+    T2D2_LiberaAreaDesenho();
+    T2D2_LimpaTela();
+    EXPECT_EQ(estencil(120, 120), 0) << "released";
+    T2D2_LimitaAreaDesenho(100, 100, 50, 50);
+    T2D2_LimpaTela();
+    EXPECT_EQ(estencil(120, 120), 0) << "still active";
+    std::vector<Uint8> antes = LeRGBA();
+    T2D2_DesenhaSprite(c_.quadrado, 0, 100, 100);
+    EXPECT_TRUE(LeRGBA() == antes) << "a clear with the clip active lets nothing be drawn";
+    T2D2_LiberaAreaDesenho();
 }
 
 TEST_F(DesenhoGL, ClearLeavesOpenGLsOwnClearColourAndPaintsTheChosenOne)

@@ -537,7 +537,7 @@ TEST_F(SpritesGL, LoadingAndRemovingBetweenDrawsKeepsTheRightTexture)
 std::vector<unsigned long> ChamadasEstado()
 {
     const T2D2GL_ChamadasEstado& c = t2d2gl_chamadas;
-    return {c.blend, c.texturizacao, c.textura, c.modoBlend, c.parametro};
+    return {c.blend, c.texturizacao, c.textura, c.modoBlend, c.parametro, c.ambiente};
 }
 
 // Wrap and filter are cached with each texture and the rest per frame, so once each set has been
@@ -552,20 +552,28 @@ TEST_F(SpritesGL, ConsecutiveDrawsOfOneSetCostNoStateCalls)
     struct Passo {
         const char* nome;
         std::function<bool()> desenho;
-        std::vector<unsigned long> custo;  // blend, texturing, bind, blend function, parameters
+        // blend, texturing, bind, blend function, parameters, texture environment
+        std::vector<unsigned long> custo;
     };
     const Passo passos[] = {
         {"same set, same frame", [&] { return T2D2_DesenhaSprite(vermelho, 0, 20, 0); },
-         {0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0}},
         {"same set, other frame", [&] { return T2D2_DesenhaSprite(vermelho, 1, 40, 0); },
-         {0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0}},
         {"same set, effect draw",
          [&] { return T2D2_DesenhaSpriteEfeito(vermelho, 1, x, y, 255, 255, 255, 255); },
-         {0, 0, 0, 0, 0}},
-        {"another set", [&] { return T2D2_DesenhaSprite(verde, 0, 60, 0); }, {0, 0, 1, 0, 0}},
-        {"that set again", [&] { return T2D2_DesenhaSprite(verde, 0, 80, 0); }, {0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0}},
+        {"same set tinted: the texture modulates the colour",
+         [&] { return T2D2_DesenhaSpriteEfeito(vermelho, 1, x, y, 255, 255, 254, 255); },
+         {0, 0, 0, 0, 0, 1}},
+        {"same set tinted again", [&] { return T2D2_DesenhaSpriteEfeito(vermelho, 1, x, y, 9, 9, 9, 255); },
+         {0, 0, 0, 0, 0, 0}},
+        {"same set plain: the texture replaces it", [&] { return T2D2_DesenhaSprite(vermelho, 0, 100, 0); },
+         {0, 0, 0, 0, 0, 1}},
+        {"another set", [&] { return T2D2_DesenhaSprite(verde, 0, 60, 0); }, {0, 0, 1, 0, 0, 0}},
+        {"that set again", [&] { return T2D2_DesenhaSprite(verde, 0, 80, 0); }, {0, 0, 0, 0, 0, 0}},
         {"back to the first", [&] { return T2D2_DesenhaSprite(vermelho, 0, 120, 0); },
-         {0, 0, 1, 0, 0}},
+         {0, 0, 1, 0, 0, 0}},
     };
     T2D2_LimpaTela();
     ASSERT_TRUE(T2D2_DesenhaSprite(verde, 0, 60, 0));  // each set's first draw sets its texture
