@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -511,6 +512,11 @@ static bool VaiPorBlocos(unsigned id, bool natural, Uint8 alfa, int* largura, in
            t2d2gl_TelaPropria(largura, altura);
 }
 
+/* Blocks [primeira, ultima] of the block rows from linha on, all of one class. */
+struct Faixa {
+    int primeira, ultima, linha;
+};
+
 /* Draws frame indice of s at its natural size and full opacity with its top left at (x, y) on a
  * largura x altura screen, block by block: runs of opaque blocks unblended, then runs of mixed
  * blocks blended. Transparent blocks, which blending would leave unchanged, and the part off
@@ -533,38 +539,56 @@ static void DesenhaPorBlocos(unsigned id, const T2D2_SpriteSet* s, unsigned indi
     glColor4ub(r, g, b, 255);
     const int c0 = int(px0 / LADO_BLOCO), c1 = int((px1 - 1) / LADO_BLOCO);
     const int l0 = int(py0 / LADO_BLOCO), l1 = int((py1 - 1) / LADO_BLOCO);
+    /* Runs of one class are grown down while the next row has the very same run, so that a
+     * wall or a clearing goes as a few large rectangles rather than a row of strips. */
+    std::vector<Faixa> abertas, seguintes;
     for (Uint8 classe : {Uint8(OPACO), Uint8(MISTO)}) {
         bool aberto = false;
-        for (int l = l0; l <= l1; ++l) {
-            const Uint8* linha = bl.classe + size_t(l) * bl.colunas;
-            const long long ya = std::max<long long>(py0, (long long)l * LADO_BLOCO);
-            const long long yb = std::min<long long>(py1, (long long)(l + 1) * LADO_BLOCO);
-            for (int c = c0; c <= c1; ++c) {
+        auto emite = [&](const Faixa& f, int ultimaLinha) {
+            const long long xa = std::max<long long>(px0, (long long)f.primeira * LADO_BLOCO);
+            const long long xb = std::min<long long>(px1, (long long)(f.ultima + 1) * LADO_BLOCO);
+            const long long ya = std::max<long long>(py0, (long long)f.linha * LADO_BLOCO);
+            const long long yb = std::min<long long>(py1, (long long)(ultimaLinha + 1) * LADO_BLOCO);
+            if (!aberto) {
+                alteraBlend(classe == MISTO);
+                glBegin(GL_QUADS);
+                aberto = true;
+            }
+            const float u0 = float(xa * du), u1 = float(xb * du);
+            const float v0 = float(ya * dv), v1 = float(yb * dv);
+            const float sx0 = float(xa + dx), sx1 = float(xb + dx);
+            const float sy0 = float(ya + dy), sy1 = float(yb + dy);
+            glTexCoord2f(u0, v0);
+            glVertex2f(sx0, sy0);
+            glTexCoord2f(u1, v0);
+            glVertex2f(sx1, sy0);
+            glTexCoord2f(u1, v1);
+            glVertex2f(sx1, sy1);
+            glTexCoord2f(u0, v1);
+            glVertex2f(sx0, sy1);
+        };
+        abertas.clear();
+        for (int l = l0; l <= l1 + 1; ++l) {
+            seguintes.clear();
+            size_t k = 0;
+            const Uint8* linha = l <= l1 ? bl.classe + size_t(l) * bl.colunas : nullptr;
+            for (int c = c0; linha && c <= c1; ++c) {
                 if (linha[c] != classe)
                     continue;
                 const int inicio = c;
                 while (c < c1 && linha[c + 1] == classe)
                     ++c;
-                const long long xa = std::max<long long>(px0, (long long)inicio * LADO_BLOCO);
-                const long long xb = std::min<long long>(px1, (long long)(c + 1) * LADO_BLOCO);
-                if (!aberto) {
-                    alteraBlend(classe == MISTO);
-                    glBegin(GL_QUADS);
-                    aberto = true;
-                }
-                const float u0 = float(xa * du), u1 = float(xb * du);
-                const float v0 = float(ya * dv), v1 = float(yb * dv);
-                const float sx0 = float(xa + dx), sx1 = float(xb + dx);
-                const float sy0 = float(ya + dy), sy1 = float(yb + dy);
-                glTexCoord2f(u0, v0);
-                glVertex2f(sx0, sy0);
-                glTexCoord2f(u1, v0);
-                glVertex2f(sx1, sy0);
-                glTexCoord2f(u1, v1);
-                glVertex2f(sx1, sy1);
-                glTexCoord2f(u0, v1);
-                glVertex2f(sx0, sy1);
+                /* Runs of the row above that start further left end here. */
+                while (k < abertas.size() && abertas[k].primeira < inicio)
+                    emite(abertas[k++], l - 1);
+                if (k < abertas.size() && abertas[k].primeira == inicio && abertas[k].ultima == c)
+                    seguintes.push_back(abertas[k++]);
+                else
+                    seguintes.push_back({inicio, c, l});
             }
+            while (k < abertas.size())
+                emite(abertas[k++], l - 1);
+            abertas.swap(seguintes);
         }
         if (aberto)
             glEnd();
