@@ -460,7 +460,7 @@ int main()
     printf("the same %zu frames' drawing, savings switched off (as before them): median %.0f us, "
            "p99 %.0f us\n",
            g.semEconomias.size(), Percentil(g.semEconomias, 0.5), Percentil(g.semEconomias, 0.99));
-    printf("floor, plain OpenGL 1.1 drawing the same frames: median %.0f us, p99 %.0f us\n",
+    printf("floor, plain OpenGL drawing the same frames: median %.0f us, p99 %.0f us\n",
            Percentil(g.piso, 0.5), Percentil(g.piso, 0.99));
     printf("library frame work / floor: median %.2f, p99 %.2f; savings off / floor: median %.2f, "
            "p99 %.2f\n",
