@@ -27,32 +27,9 @@ static const char* const MSG_SEM_TEMPORARIA =
 static const char* const MSG_SEM_BITMASKS =
     "N\xE3o conseguiu criar o vetor de bitmasks ao carregar os sprites do arquivo %s.\n";
 
-/* Per entry: whether the set's image has no pixel short of full opacity, decided at load. */
+/* Per entry: whether the set's picture has no pixel short of full opacity, known from its first
+ * draw on. */
 static bool opaco[T2D2_MAX_SPRITESETS];
-
-/* Whether every pixel of the top-left largura x altura area of a 32-bit surface is fully
- * opaque. Stops at the first pixel that is not. */
-static bool SemTransparencia(SDL_Surface* s, int largura, int altura)
-{
-    const Uint32 alfa = s->format->Amask;
-    if (s->format->BytesPerPixel != 4 || alfa == 0)
-        return false;
-    bool trava = SDL_MUSTLOCK(s);
-    if (trava && SDL_LockSurface(s) != 0)
-        return false;
-    bool opaca = true;
-    for (int y = 0; y < altura && opaca; ++y) {
-        const Uint32* linha = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                              size_t(y) * s->pitch);
-        Uint32 e = alfa;
-        for (int x = 0; x < largura; ++x)
-            e &= linha[x];
-        opaca = e == alfa;
-    }
-    if (trava)
-        SDL_UnlockSurface(s);
-    return opaca;
-}
 
 /* A large picture with transparency is known block by block: a frame drawn at its natural size
  * and full opacity then skips its fully transparent blocks and draws its fully opaque ones
@@ -87,35 +64,59 @@ static void AcumulaAlfa(const SDL_Surface* s, int x0, int x1, int y0, int y1, Ui
     *algum = ou;
 }
 
-/* Classifies the blocks of a set's picture (its RGBA texture surface, magenta already removed)
- * when its frames are large enough and it has transparency; on failure the set is drawn whole. */
-static void ClassificaBlocos(unsigned id, const T2D2_SpriteSet* s)
+/* The blocks of a set's picture, or null when they cannot be allocated; *opaca tells whether
+ * every block is fully opaque. */
+static Uint8* ClassificaBlocos(const T2D2_SpriteSet* s, int colunas, int linhas, bool* opaca)
 {
-    Blocos& b = blocos[id - 1];
-    if (b.classe || opaco[id - 1] || long(s->spLargura) * s->spAltura < MIN_PIXELS_BLOCOS)
-        return;
-    const int colunas = (s->largura + LADO_BLOCO - 1) / LADO_BLOCO;
-    const int linhas = (s->altura + LADO_BLOCO - 1) / LADO_BLOCO;
+    Uint8* classe = static_cast<Uint8*>(malloc(size_t(colunas) * size_t(linhas)));
+    if (!classe)
+        return nullptr;
+    *opaca = true;
+    for (int l = 0; l < linhas; ++l) {
+        const int y0 = l * LADO_BLOCO, y1 = y0 + LADO_BLOCO < s->altura ? y0 + LADO_BLOCO : s->altura;
+        for (int c = 0; c < colunas; ++c) {
+            const int x0 = c * LADO_BLOCO;
+            const int x1 = x0 + LADO_BLOCO < s->largura ? x0 + LADO_BLOCO : s->largura;
+            Uint32 todos = amask, algum = 0;
+            AcumulaAlfa(s->imagem, x0, x1, y0, y1, &todos, &algum);
+            const Uint8 k = (algum & amask) == 0      ? TRANSPARENTE
+                            : (todos & amask) == amask ? OPACO
+                                                       : MISTO;
+            classe[size_t(l) * colunas + c] = k;
+            *opaca = *opaca && k == OPACO;
+        }
+    }
+    return classe;
+}
+
+/* On a set's first draw, in one pass over its picture (the RGBA texture surface, magenta
+ * already removed): whether it is fully opaque, and the blocks of large frames with
+ * transparency. Known on the first draw rather than at load, so that the start does not pay
+ * for pictures that are never drawn (collision pictures) or not yet. */
+static void ConheceTransparencia(unsigned id, const T2D2_SpriteSet* s)
+{
     SDL_Surface* img = s->imagem;
     bool trava = SDL_MUSTLOCK(img);
     if (trava && SDL_LockSurface(img) != 0)
         return;
-    Uint8* classe = static_cast<Uint8*>(malloc(size_t(colunas) * size_t(linhas)));
-    if (classe) {
-        for (int l = 0; l < linhas; ++l) {
-            const int y0 = l * LADO_BLOCO, y1 = y0 + LADO_BLOCO < s->altura ? y0 + LADO_BLOCO : s->altura;
-            for (int c = 0; c < colunas; ++c) {
-                const int x0 = c * LADO_BLOCO;
-                const int x1 = x0 + LADO_BLOCO < s->largura ? x0 + LADO_BLOCO : s->largura;
-                Uint32 todos = amask, algum = 0;
-                AcumulaAlfa(img, x0, x1, y0, y1, &todos, &algum);
-                classe[size_t(l) * colunas + c] = (algum & amask) == 0      ? TRANSPARENTE
-                                                  : (todos & amask) == amask ? OPACO
-                                                                             : MISTO;
-            }
-        }
-        b = {classe, colunas, linhas};
+    Uint8* classe = nullptr;
+    bool opaca = false;
+    const int colunas = (s->largura + LADO_BLOCO - 1) / LADO_BLOCO;
+    const int linhas = (s->altura + LADO_BLOCO - 1) / LADO_BLOCO;
+    if (long(s->spLargura) * s->spAltura >= MIN_PIXELS_BLOCOS)
+        classe = ClassificaBlocos(s, colunas, linhas, &opaca);
+    if (!classe) {
+        Uint32 todos = amask, algum = 0;
+        AcumulaAlfa(img, 0, s->largura, 0, s->altura, &todos, &algum);
+        opaca = (todos & amask) == amask;
+    } else if (opaca) {
+        /* Drawn whole and unblended: the blocks would add nothing. */
+        free(classe);
+        classe = nullptr;
     }
+    opaco[id - 1] = opaca;
+    if (classe)
+        blocos[id - 1] = {classe, colunas, linhas};
     if (trava)
         SDL_UnlockSurface(img);
 }
@@ -292,7 +293,7 @@ static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->pixels);
     registraTextura(s->textura, GL_CLAMP, GL_LINEAR);
-    ClassificaBlocos(id, s);
+    ConheceTransparencia(id, s);
 }
 
 /* Pixels of each entry's texture surface when this module allocated them (null: the surface
@@ -322,6 +323,7 @@ static void Esvazia(unsigned id)
 {
     free(blocos[id - 1].classe);
     blocos[id - 1] = {nullptr, 0, 0};
+    opaco[id - 1] = false;
     t2d2_DesfazCarga(id);
     free(pixelsProprios[id - 1]);
     pixelsProprios[id - 1] = nullptr;
@@ -396,7 +398,6 @@ unsigned T2D2GL_CarregaSpriteSet(const char* arquivo, int largura, int altura)
         return Recusa(id);
     }
     MagentaEMascaras(s);
-    opaco[id - 1] = SemTransparencia(img, s->largura, s->altura);
     s->usuarios = 1;
 
     /* The name now, the pixels on the first draw: a set that is never drawn (a collision
@@ -420,7 +421,6 @@ void T2D2GL_RemoveSpriteSet(unsigned id)
     }
     s->textura = 0;
     s->texturaLigada = false;
-    opaco[id - 1] = false;
     Esvazia(id);
 }
 

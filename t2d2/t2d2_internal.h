@@ -132,8 +132,7 @@ bool T2D2GL_DesenhaSpriteCentroEfeito(unsigned id, unsigned indice, double x, do
  * (and, in large frames, for their fully opaque blocks, with their fully transparent blocks
  * skipped), the texture replacing rather than modulating the colour of draws in opaque white,
  * glClear for clears without a clip area, clearing neither the depth buffer nor a stencil no
- * clip area wrote. True unless a
- * test switches it off to compare pixels. */
+ * clip area wrote. True unless a test switches it off to compare pixels. */
 extern bool t2d2gl_economias;
 
 /* The screen's size in *largura and *altura when the viewport and both matrices are still the

@@ -37,11 +37,14 @@ static bool faz_blend;
 static bool texturiza;
 static GLuint textura;
 static GLenum blendOrigem, blendDestino;
+/* The texture environment's mode; -1 when not known. */
+static GLint ambiente = -1;
 /* Set by T2D2GL_LimitaAreaDesenho until T2D2GL_LiberaAreaDesenho. */
 static bool recorteAtivo;
 /* Whether a clip area has written the stencil buffer since the last clear of it. */
 static bool estencilEscrito;
 GLint maxtexsize;
+bool t2d2gl_bordaDaTextura;
 bool t2d2gl_economias = true;
 Uint32 rmask = 0x000000FF, gmask = 0x0000FF00, bmask = 0x00FF0000, amask = 0xFF000000;
 
@@ -122,10 +125,6 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
     ligada->wrapS = wTexturaS;
     ligada->wrapT = wTexturaT;
 }
-
-/* The texture environment's mode; -1 when not known. */
-static GLint ambiente = -1;
-bool t2d2gl_bordaDaTextura;
 
 void modoAmbienteTextura(GLint modo)
 {
