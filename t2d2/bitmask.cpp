@@ -254,11 +254,11 @@ static inline Uint64 Le64(const Uint32* w)
     return v;
 }
 
-/* The 64 pixels starting at bit p (0..31) of word w; with Desloca false, p is 0 and only the
- * two words are read. Shifting the third word left by p and taking its high half gives its
- * first p bits without a shift count of 32. ordem false leaves an unshifted window's halves
- * swapped as loaded, for a comparison between two such windows. */
-template <bool Desloca>
+/* The 64 pixels starting at bit p (0..31) of word w. Desloca false: p is 0, and ordem false
+ * leaves the halves swapped as loaded, for a comparison between two such windows. Tres: the
+ * pixels reach into a third word, which is then read too; shifting it left by p and taking
+ * its high half gives its first p bits without a shift count of 32. */
+template <bool Desloca, bool Tres>
 static inline Uint64 Janela(const Uint32* w, unsigned p, bool ordem)
 {
     if (!Desloca) {
@@ -268,147 +268,153 @@ static inline Uint64 Janela(const Uint32* w, unsigned p, bool ordem)
         memcpy(&v, w, sizeof v);
         return v;
     }
+    if (!Tres)
+        return Le64(w) << p;
     return (Le64(w) << p) | ((Uint64(w[2]) << p) >> 32);
 }
 
-/* How many leading rows of an overlap can take alcance words from word palavra of each row
- * without leaving the mask (ldwords words a row, altura rows, the overlap starting at row
- * linha): the read spills at most two words, so at most the mask's last two rows are kept
- * for the exact loop, and none when the read stays inside its row. */
-static inline int LinhasSeguras(int linhas, int palavra, int alcance, int ldwords, int altura,
-                                int linha)
+/* The pixels from bit p of word w up to bit fim (p + the overlap's width, at most 63), as
+ * Janela gives them, reading only the words those pixels lie in. */
+static inline Uint64 JanelaExata(const Uint32* w, unsigned p, unsigned fim)
 {
-    if (palavra + alcance <= ldwords)
-        return linhas;
-    int seguras = altura - 2 - linha;
-    return seguras < linhas ? seguras : linhas;
+    Uint64 v = fim > 32 ? Le64(w) : Uint64(w[0]) << 32;
+    return v << p;
 }
 
-/* The rows the 64-bit loops leave at a mask's end, through the exact loop; out of line, so
- * that the hot loops carry only the row count and width it needs. */
-static __attribute__((noinline)) int SobrepoeResto(const Uint32* pa, const Uint32* pb, size_t lda,
-                                                   size_t ldb, int linhas, unsigned bita,
-                                                   unsigned bitb, int largura)
+/* The overlap's geometry for the out-of-line parts, packed so that they take their arguments
+ * in registers: both start bits and the width. */
+static inline Uint64 Empacota(unsigned bita, unsigned bitb, int largura)
 {
-    return SobrepoeLinhasExatas(pa, pb, lda, ldb, linhas, int(bita), int(bitb), largura) ? -1 : 0;
+    return bita | (bitb << 5) | (Uint64(unsigned(largura)) << 10);
 }
 
-/* An overlap at most 64 pixels wide: one 64-bit window of each mask per row, two rows per
- * test, then the rows at a mask's end that the windows could read past through the exact
- * loop. DeslocaA / DeslocaB: whether the overlap starts inside a word of a / of b, which also
- * fixes how many words a window reads. */
-template <bool DeslocaA, bool DeslocaB>
-static inline int SobrepoeEstreito(const T2D2_BitMask* a, const T2D2_BitMask* b, const Uint32* pa,
-                                   const Uint32* pb, unsigned xa, unsigned ya, unsigned xb,
-                                   unsigned yb, int largura, int altura)
+/* An overlap 33 to 64 pixels wide, altura rows, two rows per test. Each window reads just the
+ * words that hold its row's overlap pixels, so no read leaves a mask. DeslocaA / DeslocaB:
+ * whether the overlap starts inside a word of a / of b (at most one does); Tres: whether the
+ * shifted one's pixels reach into a third word. */
+template <bool DeslocaA, bool DeslocaB, bool Tres>
+static inline int SobrepoeEstreito(const Uint32* pa, const Uint32* pb, size_t lda, size_t ldb,
+                                   unsigned bita, unsigned bitb, int largura, int altura)
 {
-    const size_t lda = size_t(a->ldwords), ldb = size_t(b->ldwords);
-    int rapidas = LinhasSeguras(altura, int(xa / 32), DeslocaA ? 3 : 2, a->ldwords, a->altura, int(ya));
-    rapidas = LinhasSeguras(rapidas, int(xb / 32), DeslocaB ? 3 : 2, b->ldwords, b->altura, int(yb));
-    const unsigned bita = xa % 32, bitb = xb % 32;
     /* When neither window is shifted, both keep their halves swapped as loaded and the cut is
      * swapped instead, once. */
     const bool ordem = DeslocaA || DeslocaB;
     Uint64 corte = ~Uint64(0) << (64 - largura);
     if (!ordem)
         corte = (corte << 32) | (corte >> 32);
-    int n = rapidas;
+    int n = altura;
     for (; n >= 2; n -= 2, pa += 2 * lda, pb += 2 * ldb) {
-        Uint64 t = (Janela<DeslocaA>(pa, bita, ordem) & Janela<DeslocaB>(pb, bitb, ordem)) |
-                   (Janela<DeslocaA>(pa + lda, bita, ordem) & Janela<DeslocaB>(pb + ldb, bitb, ordem));
+        Uint64 t = (Janela<DeslocaA, Tres>(pa, bita, ordem) & Janela<DeslocaB, Tres>(pb, bitb, ordem)) |
+                   (Janela<DeslocaA, Tres>(pa + lda, bita, ordem) &
+                    Janela<DeslocaB, Tres>(pb + ldb, bitb, ordem));
         if (t & corte)
             return -1;
     }
-    if (n == 1) {
-        if (Janela<DeslocaA>(pa, bita, ordem) & Janela<DeslocaB>(pb, bitb, ordem) & corte)
+    if (n == 1 &&
+        (Janela<DeslocaA, Tres>(pa, bita, ordem) & Janela<DeslocaB, Tres>(pb, bitb, ordem) & corte))
+        return -1;
+    return 0;
+}
+
+/* An overlap at most 32 pixels wide: three-word windows, which may read up to two words past
+ * the row's pixels; every row but the last two stays inside both masks that way (the overlap
+ * always ends at the bottom of one of them), and those two read only their pixels' words. */
+static __attribute__((noinline)) int SobrepoeCurto(const Uint32* pa, const Uint32* pb, size_t lda,
+                                                   size_t ldb, Uint64 forma, int altura)
+{
+    const unsigned bita = forma & 31, bitb = (forma >> 5) & 31, largura = unsigned(forma >> 10);
+    const Uint64 corte = ~Uint64(0) << (64 - largura);
+    int l = 0;
+    for (; l < altura - 2; ++l, pa += lda, pb += ldb)
+        if (Janela<true, true>(pa, bita, true) & Janela<true, true>(pb, bitb, true) & corte)
             return -1;
-        pa += lda;
-        pb += ldb;
-    }
-    if (__builtin_expect(rapidas < altura, 0)) {
-        /* No fast row at all: the pointers have not moved. */
-        if (rapidas < 0)
-            rapidas = 0;
-        return SobrepoeResto(pa, pb, lda, ldb, altura - rapidas, bita, bitb, largura);
-    }
+    for (; l < altura; ++l, pa += lda, pb += ldb)
+        if (JanelaExata(pa, bita, bita + largura) & JanelaExata(pb, bitb, bitb + largura) & corte)
+            return -1;
     return 0;
 }
 
 /* An overlap wider than 64 pixels: whole 64-pixel windows, then the cut one; each window
- * reads a third word, shifted or not. */
-static __attribute__((noinline)) int SobrepoeLargo(const T2D2_BitMask* a, const T2D2_BitMask* b,
-                                                   const Uint32* pa, const Uint32* pb, unsigned xa,
-                                                   unsigned ya, unsigned xb, unsigned yb,
-                                                   int largura, int altura)
+ * reads a third word, and the cut one may read up to two words past the row's last pixel, so
+ * the last two rows go through the exact loop (the overlap always ends at the bottom of a
+ * mask). */
+static __attribute__((noinline)) int SobrepoeLargo(const Uint32* pa, const Uint32* pb, size_t lda,
+                                                   size_t ldb, Uint64 forma, int altura)
 {
-    const size_t lda = size_t(a->ldwords), ldb = size_t(b->ldwords);
-    const int alcance = 2 * ((largura + 63) / 64) + 1;
-    int rapidas = LinhasSeguras(altura, int(xa / 32), alcance, a->ldwords, a->altura, int(ya));
-    rapidas = LinhasSeguras(rapidas, int(xb / 32), alcance, b->ldwords, b->altura, int(yb));
-    if (rapidas < 0)
-        rapidas = 0;
-    const unsigned bita = xa % 32, bitb = xb % 32;
+    const unsigned bita = forma & 31, bitb = (forma >> 5) & 31;
+    const int largura = int(forma >> 10);
     const Uint64 corte = ~Uint64(0) << ((64 - largura % 64) % 64);
     const int inteiras = (largura - 1) / 64;
+    const int rapidas = altura > 2 ? altura - 2 : 0;
     for (int l = 0; l < rapidas; ++l, pa += lda, pb += ldb) {
         int c = 0;
         for (; c < inteiras; ++c)
-            if (Janela<true>(pa + 2 * c, bita, true) & Janela<true>(pb + 2 * c, bitb, true))
+            if (Janela<true, true>(pa + 2 * c, bita, true) & Janela<true, true>(pb + 2 * c, bitb, true))
                 return -1;
-        if (Janela<true>(pa + 2 * c, bita, true) & Janela<true>(pb + 2 * c, bitb, true) & corte)
+        if (Janela<true, true>(pa + 2 * c, bita, true) & Janela<true, true>(pb + 2 * c, bitb, true) & corte)
             return -1;
     }
-    return rapidas < altura ? SobrepoeResto(pa, pb, lda, ldb, altura - rapidas, bita, bitb, largura)
-                            : 0;
+    return SobrepoeLinhasExatas(pa, pb, lda, ldb, altura - rapidas, int(bita), int(bitb), largura)
+               ? -1
+               : 0;
 }
 
 int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy)
 {
     if (!a || !b || !a->mask || !b->mask)
         return 0;
-    /* The overlap: altura rows of largura pixels, from (xa, ya) in a and (xb, yb) in b. */
-    unsigned xa, xb, ya, yb;
+    /* The overlap: altura rows of largura pixels, from bit bita of word pa in a and bit bitb
+     * of word pb in b. */
+    const Uint32* pa = a->mask;
+    const Uint32* pb = b->mask;
+    const size_t lda = size_t(a->ldwords), ldb = size_t(b->ldwords);
+    unsigned bita, bitb;
     int largura, altura;
     if (offx >= 0) {
-        xa = unsigned(offx);
-        xb = 0;
         largura = a->largura - offx < b->largura ? a->largura - offx : b->largura;
+        if (largura <= 0)
+            return 0;
+        pa += unsigned(offx) / 32;
+        bita = unsigned(offx) % 32;
+        bitb = 0;
     } else {
         /* Size first: for the most negative offset, negating it would overflow. */
         largura = b->largura + offx;
-        if (largura <= 0)
-            return 0;
-        xa = 0;
-        xb = unsigned(-offx);
         if (largura > a->largura)
             largura = a->largura;
+        if (largura <= 0)
+            return 0;
+        pb += unsigned(-offx) / 32;
+        bita = 0;
+        bitb = unsigned(-offx) % 32;
     }
     if (offy >= 0) {
-        ya = unsigned(offy);
-        yb = 0;
         altura = a->altura - offy < b->altura ? a->altura - offy : b->altura;
-    } else {
-        altura = b->altura + offy;
         if (altura <= 0)
             return 0;
-        ya = 0;
-        yb = unsigned(-offy);
+        pa += size_t(offy) * lda;
+    } else {
+        altura = b->altura + offy;
         if (altura > a->altura)
             altura = a->altura;
+        if (altura <= 0)
+            return 0;
+        pb += size_t(-offy) * ldb;
     }
-    if (largura <= 0 || altura <= 0)
-        return 0;
-
-    const Uint32* pa = a->mask + ya * size_t(a->ldwords) + xa / 32;
-    const Uint32* pb = b->mask + yb * size_t(b->ldwords) + xb / 32;
     if (largura > 64)
-        return SobrepoeLargo(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+        return SobrepoeLargo(pa, pb, lda, ldb, Empacota(bita, bitb, largura), altura);
+    if (largura <= 32)
+        return SobrepoeCurto(pa, pb, lda, ldb, Empacota(bita, bitb, largura), altura);
     /* At most one of the two starts inside a word: the other overlap starts at column 0. */
-    if (xa % 32 != 0)
-        return SobrepoeEstreito<true, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
-    if (xb % 32 != 0)
-        return SobrepoeEstreito<false, true>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
-    return SobrepoeEstreito<false, false>(a, b, pa, pb, xa, ya, xb, yb, largura, altura);
+    if (bita != 0)
+        return bita + unsigned(largura) > 64
+                   ? SobrepoeEstreito<true, false, true>(pa, pb, lda, ldb, bita, bitb, largura, altura)
+                   : SobrepoeEstreito<true, false, false>(pa, pb, lda, ldb, bita, bitb, largura, altura);
+    if (bitb != 0)
+        return bitb + unsigned(largura) > 64
+                   ? SobrepoeEstreito<false, true, true>(pa, pb, lda, ldb, bita, bitb, largura, altura)
+                   : SobrepoeEstreito<false, true, false>(pa, pb, lda, ldb, bita, bitb, largura, altura);
+    return SobrepoeEstreito<false, false, false>(pa, pb, lda, ldb, bita, bitb, largura, altura);
 }
 
 /* The box test on 64-bit coordinates, so that far-apart boxes cannot wrap around into a hit. */

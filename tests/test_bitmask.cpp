@@ -232,6 +232,9 @@ TEST(BitMask, OverlapCases)
         {"70 vs 64, a at 60, b at 44 shifted 20", 70, 1, {{60, 0}}, 64, 1, {{44, 0}}, 20, 0, 0},
         {"70 vs 64, a at 64, b at 44 shifted 20", 70, 1, {{64, 0}}, 64, 1, {{44, 0}}, 20, 0, -1},
         {"negative offsets 40x3", 40, 3, {{0, 2}}, 40, 3, {{39, 0}}, -39, 2, -1},
+        // The overlap's last pixel is the first of a third word, on the odd last row.
+        {"60 wide b at 5: last pixel in a's third word", 96, 3, {{64, 2}}, 60, 3, {{59, 2}}, 5, 0, -1},
+        {"60 wide a, b from 5: last pixel in b's third word", 60, 3, {{59, 2}}, 96, 3, {{64, 2}}, -5, 0, -1},
         {"b entirely right of a", 10, 1, {{9, 0}}, 10, 1, {{0, 0}}, 10, 0, 0},
         {"b entirely below a", 10, 2, {{0, 1}}, 10, 1, {{0, 0}}, 0, 2, 0},
         {"b entirely above a", 10, 2, {{0, 0}}, 10, 2, {{0, 1}}, 0, -2, 0},
