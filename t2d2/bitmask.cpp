@@ -288,6 +288,17 @@ static inline Uint64 Empacota(unsigned bita, unsigned bitb, int largura)
     return bita | (bitb << 5) | (Uint64(unsigned(largura)) << 10);
 }
 
+/* What Empacota packed. */
+struct Forma {
+    unsigned bita, bitb;
+    int largura;
+};
+
+static inline Forma Desempacota(Uint64 forma)
+{
+    return {unsigned(forma & 31), unsigned((forma >> 5) & 31), int(forma >> 10)};
+}
+
 /* An overlap 33 to 64 pixels wide, altura rows, two rows per test. Each window reads just the
  * words that hold its row's overlap pixels, so no read leaves a mask. DeslocaA / DeslocaB:
  * whether the overlap starts inside a word of a / of b (at most one does); Tres: whether the
@@ -322,14 +333,15 @@ static inline int SobrepoeEstreito(const Uint32* pa, const Uint32* pb, size_t ld
 static __attribute__((noinline)) int SobrepoeCurto(const Uint32* pa, const Uint32* pb, size_t lda,
                                                    size_t ldb, Uint64 forma, int altura)
 {
-    const unsigned bita = forma & 31, bitb = (forma >> 5) & 31, largura = unsigned(forma >> 10);
+    const auto [bita, bitb, largura] = Desempacota(forma);
     const Uint64 corte = ~Uint64(0) << (64 - largura);
     int l = 0;
     for (; l < altura - 2; ++l, pa += lda, pb += ldb)
         if (Janela<true, true>(pa, bita, true) & Janela<true, true>(pb, bitb, true) & corte)
             return -1;
     for (; l < altura; ++l, pa += lda, pb += ldb)
-        if (JanelaExata(pa, bita, bita + largura) & JanelaExata(pb, bitb, bitb + largura) & corte)
+        if (JanelaExata(pa, bita, bita + unsigned(largura)) &
+            JanelaExata(pb, bitb, bitb + unsigned(largura)) & corte)
             return -1;
     return 0;
 }
@@ -341,8 +353,7 @@ static __attribute__((noinline)) int SobrepoeCurto(const Uint32* pa, const Uint3
 static __attribute__((noinline)) int SobrepoeLargo(const Uint32* pa, const Uint32* pb, size_t lda,
                                                    size_t ldb, Uint64 forma, int altura)
 {
-    const unsigned bita = forma & 31, bitb = (forma >> 5) & 31;
-    const int largura = int(forma >> 10);
+    const auto [bita, bitb, largura] = Desempacota(forma);
     const Uint64 corte = ~Uint64(0) << ((64 - largura % 64) % 64);
     const int inteiras = (largura - 1) / 64;
     const int rapidas = altura > 2 ? altura - 2 : 0;

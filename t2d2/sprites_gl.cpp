@@ -454,6 +454,13 @@ static bool TamanhoNatural(const T2D2_SpriteSet* s, const int* x, const int* y)
            x[1] - x[0] == s->spLargura && y[3] - y[0] == s->spAltura;
 }
 
+/* The top-left pixel of frame indice in the set's picture. */
+static void OrigemDoQuadro(const T2D2_SpriteSet* s, unsigned indice, int* x, int* y)
+{
+    *x = s->spLargura * int(indice % unsigned(s->matrizX));
+    *y = s->spAltura * int(indice / unsigned(s->matrizX));
+}
+
 /* natural: the quad is one of TamanhoNatural's; alfa: the opacity it is drawn with; branco:
  * the colour is white. Where texel centres are sampled exactly, nearest filtering reads the
  * very texels that linear filtering would weigh alone, and clamping to the edge texels reads
@@ -463,8 +470,8 @@ static bool TamanhoNatural(const T2D2_SpriteSet* s, const int* x, const int* y)
 static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned id, unsigned indice,
                                       bool natural, Uint8 alfa, bool branco, bool porBlocos = false)
 {
-    int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
-    int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
+    int xImg, yImg;
+    OrigemDoQuadro(s, indice, &xImg, &yImg);
     double posx = double(xImg) / s->larguraTextura, posy = double(yImg) / s->alturaTextura;
     double largura = double(s->spLargura) / s->larguraTextura;
     double altura = double(s->spAltura) / s->alturaTextura;
@@ -525,8 +532,8 @@ static void DesenhaPorBlocos(unsigned id, const T2D2_SpriteSet* s, unsigned indi
                              int largura, int altura, Uint8 r, Uint8 g, Uint8 b)
 {
     const Blocos& bl = blocos[id - 1];
-    const int xImg = s->spLargura * int(indice % unsigned(s->matrizX));
-    const int yImg = s->spAltura * int(indice / unsigned(s->matrizX));
+    int xImg, yImg;
+    OrigemDoQuadro(s, indice, &xImg, &yImg);
     /* The frame's part on screen, in picture pixels; 64-bit so positions far off cannot wrap. */
     const long long dx = (long long)x - xImg, dy = (long long)y - yImg;
     const long long px0 = xImg + (x < 0 ? -(long long)x : 0), py0 = yImg + (y < 0 ? -(long long)y : 0);
