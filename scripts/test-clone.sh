@@ -11,7 +11,10 @@ cd "$(dirname "$0")/.."
 seed=${GTEST_RANDOM_SEED:-1010}
 jobs=$(nproc)
 inicio=$(date +%s)
-pasta=$(mktemp -d /tmp/zentrivo-clone.XXXXXX)
+source scripts/ccache-env.sh
+# Under build/ (ignored by git), so that ccache sees the same paths relative to the tree.
+mkdir -p build
+pasta=$(mktemp -d "$PWD/build/clone.XXXXXX")
 trap 'rm -rf "$pasta"' EXIT
 
 git clone -q --no-hardlinks "$PWD" "$pasta/zentrivo"
