@@ -191,6 +191,14 @@ TEST(Pacotes, DevPackageHoldsBothVariantsAndBuildsTheDemoOutsideTheBuild)
           std::string("usr/share/doc/libtorvex2d2-dev/copyright"),
           std::string("usr/share/doc/libtorvex2d2-dev/changelog.gz")})
         EXPECT_TRUE(p.Tem(arquivo)) << arquivo;
+    // The HTML reference, once the docs target has built it (scripts/test.sh does, first).
+    if (access((build + "/docs/html/index.html").c_str(), R_OK) == 0) {
+        EXPECT_TRUE(p.Tem("usr/share/doc/libtorvex2d2-dev/html/index.html"));
+        EXPECT_TRUE(p.Tem("usr/share/doc/libtorvex2d2-dev/html/group__core.html"));
+    } else {
+        printf("The HTML reference is not built (cmake --build build --target docs): its place "
+               "in the package is not checked\n");
+    }
     // Static libraries go in without their debug sections.
     std::string secoes;
     EXPECT_EQ(Comando("objdump -h '" + p.raiz + "/" + lib + "libtorvex2d2_macos.a'", &secoes), 0);
