@@ -186,11 +186,13 @@ void T2D2A_Pula(T2D2A_Ator* ator, double velocidade);
 
 /* ---- Sounds: the channel played on, or -1 ------------------------------------------------ */
 
-/* Plays the type's sound indice panned at posicao (-100 ... 100). */
+/* Plays the type's sound indice panned at posicao (-100 left ... 100 right); the mixer channel,
+ * or -1 for an unknown sound or when no channel is free. */
 int T2D2A_TocaSom(T2D2A_Ator* ator, unsigned indice, int posicao);
-/* The same, played vezes more times (-1: until stopped). */
+/* The same, played vezes more times (-1: until stopped); stop it with TA2_FadeEfeito on the
+ * returned channel. */
 int T2D2A_TocaSomVezes(T2D2A_Ator* ator, unsigned indice, int posicao, int vezes);
-/* The same, panned by the actor's x on the screen of map's view. */
+/* The same, played once, panned by where the actor's x falls on the screen of map's view. */
 int T2D2A_TocaSomTela(T2D2A_Ator* ator, unsigned indice, unsigned mapa);
 
 /* ---- Event queues: send is false when full, receive false when empty --------------------- */
