@@ -14,13 +14,16 @@ pagina=$saida/examples.md
 converte=/usr/bin/convert
 command -v "$converte" > /dev/null || converte=convert
 
-# name | arguments | frame to read back | how long it may run (s)
-exemplos=(
-  "demo|60|40|60"
-  "primitivas_joystick|40|30|60"
-  "mapa_plataforma|60|50|60"
-  "ator_plataforma|${ZENTRIVO_TESTDATA:-$fonte/../shared/testdata}/fmp 90|80|60"
-)
+dados=${ZENTRIVO_TESTDATA:-$fonte/../shared/testdata}
+# Every examples/*.cpp is one program. Its arguments, the frame to read back and how long it may
+# run (s); an example not listed here gets a number of frames, which the examples take first.
+parametros() {
+  case $1 in
+    primitivas_joystick) echo "40|30|60" ;;
+    ator_plataforma) echo "$dados/fmp 90|80|60" ;;
+    *) echo "60|40|30" ;;
+  esac
+}
 
 {
   echo "# Examples {#examples}"
@@ -32,8 +35,9 @@ exemplos=(
   echo
 } > "$pagina"
 
-for e in "${exemplos[@]}"; do
-  IFS='|' read -r nome argumentos quadro limite <<< "$e"
+for arquivo in "$fonte"/examples/*.cpp; do
+  nome=$(basename "$arquivo" .cpp)
+  IFS='|' read -r argumentos quadro limite <<< "$(parametros "$nome")"
   programa=$build/examples/$nome
   [ -x "$programa" ] || programa=$build/$nome
   echo "## $nome {#example_$nome}" >> "$pagina"
