@@ -28,11 +28,15 @@ set(ZENTRIVO_HOMEPAGE "https://torvex2d.org/zentrivo" CACHE STRING "The project'
 set(ZENTRIVO_RELEASE_DATE 2026-12-17)
 set(ZENTRIVO_CHANGELOG_DATE "Thu, 17 Dec 2026 00:00:00 +0000")
 set(ZENTRIVO_COPYRIGHT "2026 Zentrivo developers")
+# -DZENTRIVO_LICENSE_NAME=<short name, e.g. MIT> names the licence of a LICENSE file.
 if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-  set(ZENTRIVO_LICENSE_NAME "see-LICENSE" CACHE STRING "Short name of the project's licence")
+  if(NOT DEFINED CACHE{ZENTRIVO_LICENSE_NAME})
+    set(ZENTRIVO_LICENSE_NAME "see-LICENSE")
+  endif()
   file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE licenca)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 else()
-  set(ZENTRIVO_LICENSE_NAME "All-rights-reserved" CACHE STRING "Short name of the project's licence")
+  set(ZENTRIVO_LICENSE_NAME "All-rights-reserved")
   set(licenca "No licence has been granted for these files: their authors keep every right."
               "Ask the maintainer before you copy, change or pass them on.")
 endif()
