@@ -4,7 +4,13 @@
 // working directory, as the macOS start-up code does, so bare asset names open from wherever the
 // program was started. A folder that cannot be entered stops the program before the library
 // starts: playing on without any picture or sound would only hide the fault.
+// The command line is read here too, before anything else: --help and --version answer without
+// opening a window, and anything else is refused, so a launcher's typo never starts a full-screen
+// game silently.
 #include "main.h"
+
+#include <cstdio>
+#include <cstring>
 
 #ifdef ZENTRIVO_PASTA_RECURSOS
 #include <cerrno>
@@ -68,8 +74,44 @@ bool EntraNaPastaDeRecursos()
 }  // namespace
 #endif
 
+namespace {
+
+const char* const uso = "Usage: zentrivo [--help | --version]\n";
+
+// Answers the command line: -1 to start the game (no argument), or the exit status after
+// printing help, the version or the usage line.
+int TrataArgumentos(int argc, char** argv)
+{
+    if (argc < 2)
+        return -1;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        printf("%s"
+               "Zentrivo, a 2D arcade game: steer a nano-robot along a blood vessel before the\n"
+               "time runs out. Started without arguments, it opens full screen at 1024x768.\n"
+               "\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n"
+               "\n"
+               "Keys: 1 2 3 4, Q W E R, A S D F steer down the vessel; 7 8 9 0, U I O P,\n"
+               "H J K L steer up; Space, held, stops the advance; Esc goes back to the menu.\n",
+               uso);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("Zentrivo %s\n", ZENTRIVO_VERSION);
+        return 0;
+    }
+    fputs(uso, stderr);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    int estado = TrataArgumentos(argc, argv);
+    if (estado >= 0)
+        return estado;
 #ifdef ZENTRIVO_PASTA_RECURSOS
     if (!EntraNaPastaDeRecursos())
         return 1;

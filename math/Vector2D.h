@@ -8,12 +8,14 @@
 
 #include <iosfwd>
 
+// The game's math helpers.
 namespace math {
 
+// A 2D vector of two floats: a position, velocity or offset in screen pixels (y down).
 class Vector2D {
 public:
-    float x;
-    float y;
+    float x;  // horizontal component
+    float y;  // vertical component, positive downwards on screen
 
     // The zero vector (0, 0).
     Vector2D();

@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils ccache
+  lintian appstream doxygen python3
 )
 
 missing=()

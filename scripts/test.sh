@@ -14,6 +14,9 @@ export SDL_AUDIODRIVER=dummy
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-1010}
 echo "GoogleTest programs shuffle their tests with GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 status=0
+# The API reference and the examples' gallery: every Doxygen warning is an error, so nothing
+# public goes undocumented. Built before the tests, so the library package carries it.
+cmake --build build --target docs || status=$?
 # Every test program starts a private Xvfb of its own (tests/support), so tests that switch to
 # full screen never share a display and no window reaches the desktop.
 env -u DISPLAY ctest --test-dir build --output-on-failure -j"$jobs" || status=$?

@@ -55,9 +55,9 @@ enum {
 /* One animation as the program hands it in: quantidade frames of the type's sprite set, each
  * shown for tempo updates. */
 struct T2D2A_Animacao {
-    unsigned quantidade;
-    int tempo;
-    int quadros[T2D2A_MAX_QUADROS];
+    unsigned quantidade;             /* frames used, at most T2D2A_MAX_QUADROS */
+    int tempo;                       /* updates each frame shows; 0 or less: every update */
+    int quadros[T2D2A_MAX_QUADROS];  /* frame numbers in the type's sprite set */
 };
 
 struct T2D2A_Ator;
@@ -67,59 +67,60 @@ typedef bool (*T2D2A_Funcao)(T2D2A_Ator* ator, int parametro);
 
 /* One entry of the type registry; registered exactly when idSpriteSet is not 0. */
 struct T2D2A_Tipo {
-    T2D2A_Animacao animacoes[T2D2A_MAX_ANIMACOES];
+    T2D2A_Animacao animacoes[T2D2A_MAX_ANIMACOES];  /* the animations, by number */
     unsigned sons[T2D2A_MAX_SONS];   /* effect handles; 0 for a sound that failed to load */
-    int numSons;
-    unsigned idSpriteSet;
+    int numSons;                     /* sounds registered */
+    unsigned idSpriteSet;            /* the frames' sprite set, shared by name like any other */
     int largura, altura;             /* frame size */
     int caixaX, caixaY;              /* collision box inside the frame */
-    int caixaLargura, caixaAltura;
+    int caixaLargura, caixaAltura;   /* collision box size */
     int cantosX[4], cantosY[4];      /* frame corners from the position: TL, TR, BR, BL */
     double distancias[4];            /* corner distances from the position */
     double angulos[4];               /* corner angles in degrees, counter-clockwise, y up */
     bool gira;                       /* drawn rotated by the actor's angulo */
-    T2D2A_Funcao funcao;
+    T2D2A_Funcao funcao;             /* called by T2D2A_ChamaFuncao; may be null */
 };
 
 /* One event: the module fills tipo and parametro (and x, y for event 17); extra travels along. */
 struct T2D2A_Evento {
-    int tipo;
-    int parametro;
-    int x;
-    int y;
-    int extra;
+    int tipo;       /* one of T2D2A_EV_..., or the program's own numbers */
+    int parametro;  /* what the type says, see T2D2A_EV_... */
+    int x;          /* a position, for event 17 */
+    int y;          /* a position, for event 17 */
+    int extra;      /* the program's own; the module leaves it 0 */
 };
 
 /* A ring of 32 events: quantidade queued, the oldest at eventos[inicio]. */
 struct T2D2A_Fila {
-    int quantidade;
-    int inicio;
-    T2D2A_Evento eventos[T2D2A_MAX_EVENTOS];
+    int quantidade;                           /* events queued, 0 ... 32 */
+    int inicio;                               /* index of the oldest */
+    T2D2A_Evento eventos[T2D2A_MAX_EVENTOS];  /* the ring */
 };
 
-/* One actor, allocated by T2D2A_CriaAtor and released by the program with delete. */
+/* One actor, allocated by T2D2A_CriaAtor and owned by the program, which releases it with
+ * delete. Its type's sprite set and sounds stay with the type. */
 struct T2D2A_Ator {
-    int tipo;
+    int tipo;                        /* its type's number, 0 ... 127 */
     double x, y;                     /* position: the centre of the collision box, map pixels */
-    double reservado;
+    double reservado;                /* unused, kept for the layout */
     double velocidade;               /* pixels per update */
     int direcao;                     /* degrees, 0 = right, 90 = up */
     int angulo;                      /* drawing rotation in degrees */
-    int animacao;
-    int quadro;
-    int contadorQuadro;
-    int temporizadores[T2D2A_TEMPORIZADORES];
-    int naoUsados1[45];
+    int animacao;                    /* the animation playing, see T2D2A_MudaAnimacao */
+    int quadro;                      /* index in that animation's frame list */
+    int contadorQuadro;              /* updates the frame has shown */
+    int temporizadores[T2D2A_TEMPORIZADORES]; /* counted down each update; event 1 at 0 */
+    int naoUsados1[45];              /* unused, kept for the layout */
     bool semColisao;                 /* keeps the actor out of actor collisions */
-    bool usaGravidade;
-    bool colideMapa;
+    bool usaGravidade;               /* falls under the map's gravity */
+    bool colideMapa;                 /* stops at the map's solid blocks and slopes */
     double velocidadeVertical;       /* upward jump speed, pixels per second */
     int contadorQueda;               /* updates since the fall started */
     bool visivel;                    /* the frame was in the view at the last update */
     int estado;                      /* the program's: 0 frozen, 3 and above drawn and colliding */
-    int contadorEstado;
-    T2D2A_Fila eventos;
-    int naoUsados2[35];
+    int contadorEstado;              /* updates since the last T2D2A_MudaEstado */
+    T2D2A_Fila eventos;              /* its own event queue */
+    int naoUsados2[35];              /* unused, kept for the layout */
 };
 
 static_assert(sizeof(T2D2A_Animacao) == 136, "an animation is 136 bytes");
@@ -140,7 +141,11 @@ bool T2D2A_Inicia();
 /* Removes every registered type and marks the module stopped. */
 void T2D2A_Encerra();
 /* Registers type id (0 ... 127) with its sprite set cut into largura x altura frames, its
- * collision box, numAnimacoes (<= 64) animations and numSons (<= 40) sounds; false on failure. */
+ * collision box (caixaX, caixaY, caixaLargura x caixaAltura inside the frame), numAnimacoes
+ * (<= 64) animations copied from animacoes and numSons (<= 40) sound files. False on failure,
+ * with a line that starts "Erro ao carregar o ator <id>." and names the file that failed; a type
+ * already registered is refused with "Ator <id> ja registrado no sistema.". The module owns the
+ * sprite set and sounds until T2D2A_RemoveAtor. */
 bool T2D2A_CarregaAtor(int id, const char* arquivo, int largura, int altura, int caixaX,
                        int caixaY, int caixaLargura, int caixaAltura,
                        const T2D2A_Animacao* animacoes, bool gira, const char** sons,
@@ -152,7 +157,9 @@ const T2D2A_Tipo* T2D2A_PegaTipo(int id);
 
 /* ---- Actors ------------------------------------------------------------------------------ */
 
-/* A new actor of registered type id at (x, y), moving towards direcao; null on failure. */
+/* A new actor of registered type id at (x, y) (map pixels), moving towards direcao (degrees,
+ * 0 right, 90 up), with estado 0 (frozen until T2D2A_MudaEstado); null for an unregistered type.
+ * The program owns it and deletes it. */
 T2D2A_Ator* T2D2A_CriaAtor(int id, double x, double y, int direcao);
 /* One update: timers, fall and movement through map (0: none), view (largura x altura) and map
  * edge events, animation. Nothing when estado is 0 or the type is not registered. */
@@ -179,26 +186,34 @@ void T2D2A_Pula(T2D2A_Ator* ator, double velocidade);
 
 /* ---- Sounds: the channel played on, or -1 ------------------------------------------------ */
 
-/* Plays the type's sound indice panned at posicao (-100 ... 100). */
+/* Plays the type's sound indice panned at posicao (-100 left ... 100 right); the mixer channel,
+ * or -1 for an unknown sound or when no channel is free. */
 int T2D2A_TocaSom(T2D2A_Ator* ator, unsigned indice, int posicao);
-/* The same, played vezes more times (-1: until stopped). */
+/* The same, played vezes more times (-1: until stopped); stop it with TA2_FadeEfeito on the
+ * returned channel. */
 int T2D2A_TocaSomVezes(T2D2A_Ator* ator, unsigned indice, int posicao, int vezes);
-/* The same, panned by the actor's x on the screen of map's view. */
+/* The same, played once, panned by where the actor's x falls on the screen of map's view. */
 int T2D2A_TocaSomTela(T2D2A_Ator* ator, unsigned indice, unsigned mapa);
 
 /* ---- Event queues: send is false when full, receive false when empty --------------------- */
 
-/* The actor's own queue. */
+/* Queues a copy of evento on the actor's own queue; false when full or for null. */
 bool T2D2A_EnviaEvento(T2D2A_Ator* ator, const T2D2A_Evento* evento);
+/* Takes the oldest event of the actor's queue into *evento; false when empty or for null. */
 bool T2D2A_RecebeEvento(T2D2A_Ator* ator, T2D2A_Evento* evento);
+/* Empties the actor's queue. */
 void T2D2A_LimpaEventos(T2D2A_Ator* ator);
-/* A free-standing queue owned by the program. */
+/* Queues a copy of evento on a free-standing queue owned by the program; false when full. */
 bool T2D2A_EnviaEventoFila(T2D2A_Fila* fila, const T2D2A_Evento* evento);
+/* Takes the oldest event of a free-standing queue; false when empty. */
 bool T2D2A_RecebeEventoFila(T2D2A_Fila* fila, T2D2A_Evento* evento);
+/* Empties a free-standing queue (also the way to prepare a new one). */
 void T2D2A_LimpaFila(T2D2A_Fila* fila);
-/* The module's global queue. */
+/* Queues a copy of evento on the module's global queue; false when full. */
 bool T2D2A_EnviaEventoGlobal(const T2D2A_Evento* evento);
+/* Takes the oldest event of the global queue; false when empty. */
 bool T2D2A_RecebeEventoGlobal(T2D2A_Evento* evento);
+/* Empties the global queue. */
 void T2D2A_LimpaEventosGlobais();
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <SDL/SDL.h>
 
+/* A collision mask, one bit per pixel; made by the library for every sprite frame. */
 struct T2D2_BitMask {
     int largura;   /* width in pixels */
     int altura;    /* height in pixels */
@@ -16,11 +17,13 @@ struct T2D2_BitMask {
     Uint32* mask;  /* altura * ldwords words, row after row */
 };
 
-/* A new bitmask of largura x altura with uninitialised bits; null when out of memory. */
+/* A new bitmask of largura x altura with uninitialised bits; null when out of memory. The
+ * caller owns it and frees it with T2D2_RemoveBitMask. */
 T2D2_BitMask* T2D2_CriaBitMask(int largura, int altura);
-/* Frees a bitmask and its words. */
+/* Frees a bitmask and its words; null is ignored. */
 void T2D2_RemoveBitMask(T2D2_BitMask* bmask);
-/* A vector of (limagem/spx) * (aimagem/spy) new frame bitmasks, in frame order; null on failure. */
+/* A vector of (limagem/spx) * (aimagem/spy) new frame bitmasks, in frame order, filled from the
+ * image; null on failure. The caller owns the vector and each mask. */
 T2D2_BitMask** T2D2_CriaVetorBitMasks(SDL_Surface* imagem, int spx, int spy, int limagem,
                                       int aimagem);
 /* Sets (val != 0) or clears a pixel's bit; outside the mask nothing changes. */
@@ -35,7 +38,8 @@ void T2D2_PreencheVetorBitMasks(SDL_Surface* imagem, int spx, int spy, int limag
 /* -1 when b, with its top-left corner at (offx, offy) relative to a's, overlaps a solid pixel
  * of a with a solid pixel; 0 otherwise. */
 int T2D2_SobrepoeBitMasks(T2D2_BitMask* a, T2D2_BitMask* b, int offx, int offy);
-/* Whether two boxes meet. */
+/* Whether two boxes (top left x, y, width l, height a, in pixels) meet. Inclusive: a box that
+ * starts exactly where the other ends (offset equal to the width) still meets it. */
 bool T2D2_ColidiuQuadrados(int x1b, int y1b, int l1b, int a1b, int x2b, int y2b, int l2b,
                            int a2b);
 /* Pixel test of two frames drawn with their top-left corners at (x1, y1) and (x2, y2). */

@@ -17,21 +17,25 @@ enum { T2D2_CENTRALIZADO = 0, T2D2_DIREITA_ALINHADO = 1, T2D2_ESQUERDA_ALINHADO 
 
 /* One entry of the font table; free when idSpriteSet is 0. */
 struct T2D2_Fonte {
-    int usuarios;
-    char apelido[T2D2_TAMANHO_APELIDO];
+    int usuarios;                        /* loads sharing the entry */
+    char apelido[T2D2_TAMANHO_APELIDO];  /* the file path it was loaded under */
     int tamanhoFonte;          /* glyph cell side, also the text height */
     unsigned idSpriteSet;      /* sprite set holding the picture */
     int deslocamentos[256];    /* blank columns at the left of each glyph */
     int larguras[256];         /* pen advance after each glyph */
 };
 
-/* Loads a font picture with cells of dimensao pixels, or shares a loaded one; 0 on failure. */
+/* Loads a font picture (16 x 16 cells of dimensao x dimensao pixels), or adds a user to the one
+ * loaded under the same name. The handle, or 0 on failure, printing
+ * "Não conseguir abrir a fonte do arquivo <name>.". Give each load back with T2D2_RemoveFonte. */
 unsigned T2D2_CarregaFonte(const char* arquivo, int dimensao);
 /* Drops one user of a font; the last one releases its sprite set. */
 void T2D2_RemoveFonte(unsigned id);
 /* The handle of the font loaded from apelido, or 0. */
 unsigned T2D2_ProcuraFonte(const char* apelido);
-/* Draws texto with its top at y: alinhamento 0 centres on x, 1 ends at x, others start at x. */
+/* Draws texto (one byte per glyph, Latin-1) with its top at y: alinhamento 0
+ * (T2D2_CENTRALIZADO) centres it on x, 1 ends it at x, others start it at x. False for a bad
+ * handle or a null text. */
 bool T2D2_DesenhaTexto(unsigned identificador, int x, int y, const char* texto,
                        unsigned alinhamento);
 /* The width texto occupies and the font's height; either pointer may be null. */

@@ -11,9 +11,9 @@
 
 /* One key or button: pressed in this frame, held, released in this frame. */
 struct T2D2_Botao {
-    bool pressionado;
-    bool ativo;
-    bool liberado;
+    bool pressionado;  /* went down during the last frame */
+    bool ativo;        /* is down now */
+    bool liberado;     /* went up during the last frame */
 };
 
 /* Key numbers: indices into the key table. */
@@ -33,17 +33,19 @@ enum {
 /* Mouse button numbers: indices into T2D2_Mouse::botoes. */
 enum { T2D2_MESQUERDO, T2D2_MDIREITO, T2D2_MMEIO, T2D2_MMAX };
 
+/* The mouse: its last position and its three buttons. */
 struct T2D2_Mouse {
-    int x;
-    int y;
-    T2D2_Botao botoes[T2D2_MMAX];
+    int x;                         /* screen pixels from the left edge */
+    int y;                         /* screen pixels from the top edge */
+    T2D2_Botao botoes[T2D2_MMAX];  /* indexed by T2D2_MESQUERDO, T2D2_MDIREITO, T2D2_MMEIO */
 };
 
 /* Clears the one-frame flags and applies every pending SDL event (called by T2D2_Sincroniza). */
 void T2D2_Entrada();
-/* The key table, T2D2_MAXTECLAS entries; the address never changes. */
+/* The key table, T2D2_MAXTECLAS entries indexed by the key numbers above; the library owns it
+ * and its address never changes, so a program may keep the pointer. */
 T2D2_Botao* T2D2_PegaTeclas();
-/* The mouse state; the address never changes. */
+/* The mouse state, owned by the library; the address never changes. */
 T2D2_Mouse* T2D2_PegaMouse();
 
 /* Marks a button as just pressed and held. */

@@ -21,12 +21,13 @@ enum { T2D2_DIRECIONAL_CIMA, T2D2_DIRECIONAL_DIREITA, T2D2_DIRECIONAL_BAIXO,
 
 /* One joystick entry; joystick is null while the entry is not open. */
 struct T2D2_Joystick {
-    SDL_Joystick* joystick;
-    T2D2_Botao botoes[T2D2_JOYSTICK_BOTOES];
-    T2D2_Botao direcionais[T2D2_JOYSTICK_DIRECIONAIS][4];
+    SDL_Joystick* joystick;                                /* SDL's device, null when closed */
+    T2D2_Botao botoes[T2D2_JOYSTICK_BOTOES];               /* buttons 0 ... 15 */
+    T2D2_Botao direcionais[T2D2_JOYSTICK_DIRECIONAIS][4];  /* [hat][T2D2_DIRECIONAL_...] */
 };
 
-/* Prints how many joysticks are attached and their names; returns the number. */
+/* Prints how many joysticks are attached ("Foram econtrados <n> joysticks.") and their names;
+ * returns the number. Needs the library started. */
 int T2D2_ListaJoysticks();
 /* Opens SDL joystick device index into entry index; true when it is open (also when it was). */
 bool T2D2_LigaJoystick(int index);

@@ -33,8 +33,8 @@ struct T2D2_SpriteSet {
     SDL_Surface* imagem;               /* the set's pixels */
     GLuint textura;                    /* OpenGL texture, 0 when none */
     bool texturaLigada;                /* a texture was created */
-    int larguraTextura;                /* texture size (OpenGL back-end) */
-    int alturaTextura;
+    int larguraTextura;                /* texture width (OpenGL back-end) */
+    int alturaTextura;                 /* texture height (OpenGL back-end) */
     T2D2_BitMask** bmask;              /* matrizX * matrizY frame bitmasks, in frame order */
 };
 
@@ -44,7 +44,8 @@ struct T2D2_SpriteSet {
  * is null or too long. */
 bool T2D2_AntecipaSpriteSet(const char* arquivo);
 
-/* Turns the opaque magenta pixels of a 32-bit surface into transparent black. */
+/* Turns the opaque magenta pixels (255, 0, 255) of a 32-bit surface into transparent black;
+ * other depths and null are left alone. */
 void MagentaParaPontoTransparente(SDL_Surface* surface);
 
 #ifdef T2D2_MACOS_BUILD

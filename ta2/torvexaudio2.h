@@ -23,21 +23,24 @@ typedef struct TA2_Efeito {
     int usuarios;                    /* loads sharing the entry */
     char apelido[TA2_MAX_APELIDO];   /* the path it was loaded under, the search key */
     Sint32 tempo;                    /* kept at 0 */
-    Mix_Chunk* efeito;
+    Mix_Chunk* efeito;               /* the samples; null when the entry is free */
 } TA2_Efeito;
 
 /* One entry of the music table; musica null means the entry is free. */
 typedef struct TA2_Musica {
-    int usuarios;
-    char apelido[TA2_MAX_APELIDO];
-    Sint32 tempo;
-    Mix_Music* musica;
+    int usuarios;                    /* loads sharing the entry */
+    char apelido[TA2_MAX_APELIDO];   /* the path it was loaded under, the search key */
+    Sint32 tempo;                    /* kept at 0 */
+    Mix_Music* musica;               /* the stream; null when the entry is free */
 } TA2_Musica;
 
 /* ---- Start and stop ---------------------------------------------------------------------- */
 
 /* Opens SDL audio and the mixer (44100 Hz, signed 16-bit, stereo, 2048-frame buffer), empties
- * the tables, sets both volumes to 100 %. True when started; a second call changes nothing. */
+ * the tables, sets both volumes to 100 %. True when started; a second call changes nothing.
+ * False when SDL's audio or the mixer refuses, printing
+ * "Não conseguiu iniciar a Torvex Audio 2 (subseistema SDL). Erro do sistema: <reason>"
+ * or the same line naming the audio format. */
 bool TA2_Inicia();
 /* Stops all sound, frees every loaded effect and music piece and closes the mixer. */
 void TA2_Encerra();
@@ -48,7 +51,9 @@ bool TA2_AjustaVolume(unsigned musica, unsigned efeitos);
 
 /* ---- Sound effects ----------------------------------------------------------------------- */
 
-/* Loads a WAV or OGG sample, or adds a user to the one loaded under the same name; 0 on failure. */
+/* Loads a WAV or OGG sample, or adds a user to the one loaded under the same name. The handle
+ * (printing "Carregou o efeito <file>."), or 0 on failure ("Erro ao carregar o arquivo <file>.").
+ * The library owns the samples; give each load back with TA2_RemoveEfeito. */
 unsigned TA2_CarregaEfeito(const char* arquivo);
 /* Drops one user of an effect; the last one frees it. Bad handles are ignored. */
 void TA2_RemoveEfeito(unsigned id);
@@ -74,8 +79,9 @@ void TA2_FadeEfeito(int canal, int tempo);
 
 /* ---- Music ------------------------------------------------------------------------------- */
 
-/* Loads a music piece (OGG or PCM WAV), or adds a user to the one loaded under the same name;
- * 0 on failure. */
+/* Loads a music piece (OGG or PCM WAV), or adds a user to the one loaded under the same name.
+ * The handle (printing "Carregou a música <file>."), or 0 on failure (printing
+ * "Erro ao carregar o arquivo <file>."). Give each load back with TA2_RemoveMusica. */
 unsigned TA2_CarregaMusica(const char* arquivo);
 /* Drops one user of a music piece; the last one frees it. Bad handles are ignored. */
 void TA2_RemoveMusica(unsigned id);

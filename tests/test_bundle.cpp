@@ -1,7 +1,8 @@
 // The game's two flavours as programs: the macOS-build bundle (Zentrivo.app) started from
 // another folder enters its resource folder and opens bare asset names; the Windows-build
 // program started from the build folder still opens ./rsrc/...; a bundle whose resource folder
-// cannot be entered stops with one line before the library starts.
+// cannot be entered stops with one line before the library starts. Every flavour answers
+// --help and --version without starting the library, and refuses any other argument.
 #include "jogo_processo.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,52 @@ TEST(Bundle, ResourceFolderThatCannotBeEnteredStopsWithOneLine)
         EXPECT_EQ(e.erros, "Zentrivo: cannot enter the resource folder " + contents +
                                "/MacOS/../Resources: " + c.erro + "\n");
         EXPECT_EQ(e.saida, "") << "the library must not start";
+    }
+}
+
+TEST(Bundle, CommandLineIsAnsweredBeforeTheLibraryStarts)
+{
+    const std::string ajuda = "Usage: zentrivo [--help | --version]\n";
+    const std::string versao = std::string("Zentrivo ") + ZENTRIVO_VERSION + "\n";
+    struct Caso {
+        std::vector<std::string> argumentos;
+        int status;
+        bool ajudaNaSaida;     // stdout starts with the usage line, followed by more help
+        std::string saida;     // otherwise stdout exactly
+        std::string erros;
+    };
+    const Caso casos[] = {
+        {{"--help"}, 0, true, "", ""},
+        {{"--version"}, 0, false, versao, ""},
+        {{"--versao"}, 2, false, "", ajuda},
+        {{"-h"}, 2, false, "", ajuda},
+        {{""}, 2, false, "", ajuda},
+        {{"--help", "--version"}, 2, false, "", ajuda},
+        {{"--version", "extra"}, 2, false, "", ajuda},
+    };
+    // The bundle's copy has no resource folder beside it: answering must not need one.
+    t2d2test::PastaTemp raiz("zentrivo-args");
+    ASSERT_EQ(mkdir((raiz / "MacOS").c_str(), 0755), 0);
+    ASSERT_TRUE(Copia(bundle + "/MacOS/Zentrivo", raiz / "MacOS/Zentrivo", 0755));
+    for (const std::string& programa :
+         {build + "/zentrivo", raiz / "MacOS/Zentrivo", build + "/installed/zentrivo"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(programa + " " + (c.argumentos.empty() ? "" : c.argumentos[0]) +
+                         (c.argumentos.size() > 1 ? " " + c.argumentos[1] : ""));
+            std::vector<std::string> argv = {programa};
+            argv.insert(argv.end(), c.argumentos.begin(), c.argumentos.end());
+            Execucao e = Roda(argv, raiz.Caminho());
+            EXPECT_EQ(e.status, c.status) << e.saida << e.erros;
+            if (c.ajudaNaSaida) {
+                EXPECT_EQ(e.saida.compare(0, ajuda.size(), ajuda), 0) << e.saida;
+                EXPECT_NE(e.saida.find("--version"), std::string::npos) << e.saida;
+                EXPECT_GT(e.saida.size(), ajuda.size() + 100) << e.saida;
+            } else {
+                EXPECT_EQ(e.saida, c.saida);
+            }
+            EXPECT_EQ(e.saida.find("Torvex2D"), std::string::npos) << "the library started";
+            EXPECT_EQ(e.erros, c.erros);
+        }
     }
 }
 

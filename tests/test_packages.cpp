@@ -2,7 +2,9 @@
 // dpkg lays them out: the game package (program, assets, desktop entry, icons) starts from its
 // desktop entry's Exec line and reaches the language menu; the development package (both
 // library variants, headers, torvex2d2.pc, CMake package configuration) builds the demo outside
-// the build with pkg-config and with find_package(Torvex2D2).
+// the build with pkg-config (both variants) and with find_package(Torvex2D2). Both packages pass
+// Debian's package checker (lintian) and the game's AppStream description passes appstreamcli;
+// each of those is skipped with one line when its tool is missing.
 #include "jogo_processo.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -21,7 +24,8 @@ namespace {
 
 const std::string build = ZENTRIVO_BUILD_DIR;
 const std::string fonte = ZENTRIVO_SOURCE_DIR;
-const std::string versao = std::string(ZENTRIVO_VERSION) + "-1";
+const std::string versao = ZENTRIVO_VERSION;  // a native package: no Debian revision
+const std::string libdir = ZENTRIVO_LIBDIR;     // relative to usr/, multiarch on Debian
 
 // Runs a shell command; its exit status, with what it printed (both streams) in *saida.
 int Comando(const std::string& cmd, std::string* saida = nullptr)
@@ -92,6 +96,20 @@ struct Pacote {
     }
 };
 
+// The package of a component, made once per run and shared by the tests that only read it
+// (packing takes seconds); a failure to make it fails every test that asks for it.
+const Pacote& Feito(const std::string& componente, const std::string& nome)
+{
+    static std::map<std::string, std::unique_ptr<Pacote>> feitos;
+    std::unique_ptr<Pacote>& p = feitos[componente];
+    if (!p) {
+        p.reset(new Pacote);
+        p->Faz(componente, nome);
+    }
+    EXPECT_FALSE(p->conteudo.empty()) << nome << " could not be made";
+    return *p;
+}
+
 // The value of key in the desktop entry's main group, or "".
 std::string ValorDesktop(const std::string& entrada, const std::string& chave)
 {
@@ -105,8 +123,8 @@ std::string ValorDesktop(const std::string& entrada, const std::string& chave)
 
 TEST(Pacotes, GamePackageHoldsItsFilesAndStartsFromTheDesktopEntryExecLine)
 {
-    Pacote p;
-    ASSERT_NO_FATAL_FAILURE(p.Faz("game", "zentrivo"));
+    const Pacote& p = Feito("game", "zentrivo");
+    ASSERT_FALSE(p.conteudo.empty());
     EXPECT_EQ(p.Campo("Section"), "games\n");
     EXPECT_NE(p.Campo("Depends").find("libsdl-mixer1.2"), std::string::npos) << p.Campo("Depends");
 
@@ -125,6 +143,13 @@ TEST(Pacotes, GamePackageHoldsItsFilesAndStartsFromTheDesktopEntryExecLine)
         EXPECT_EQ(TamanhoPng(p.raiz + "/" + icone), std::make_pair(lado, lado)) << icone;
     }
     EXPECT_EQ(p.conteudo.find("usr/include"), std::string::npos) << "library files in the game";
+    for (const char* arquivo :
+         {"usr/share/doc/zentrivo/copyright", "usr/share/doc/zentrivo/changelog.gz",
+          "usr/share/man/man6/zentrivo.6.gz", "usr/share/metainfo/org.torvex2d.zentrivo.metainfo.xml"})
+        EXPECT_TRUE(p.Tem(arquivo)) << arquivo;
+    std::string tipo;
+    EXPECT_EQ(Comando("file -b '" + p.raiz + "/usr/games/zentrivo'", &tipo), 0);
+    EXPECT_NE(tipo.find(", stripped"), std::string::npos) << tipo;
 
     const std::string entrada = "usr/share/applications/zentrivo.desktop";
     ASSERT_TRUE(p.Tem(entrada));
@@ -151,18 +176,33 @@ TEST(Pacotes, GamePackageHoldsItsFilesAndStartsFromTheDesktopEntryExecLine)
 
 TEST(Pacotes, DevPackageHoldsBothVariantsAndBuildsTheDemoOutsideTheBuild)
 {
-    Pacote p;
-    ASSERT_NO_FATAL_FAILURE(p.Faz("dev", "libtorvex2d2-dev"));
+    const Pacote& p = Feito("dev", "libtorvex2d2-dev");
+    ASSERT_FALSE(p.conteudo.empty());
     EXPECT_EQ(p.Campo("Section"), "libdevel\n");
-    for (const char* arquivo :
-         {"usr/include/t2d2/torvex2d2.h", "usr/include/ta2/torvexaudio2.h",
-          "usr/include/math/Vector2D.h", "usr/include/math/MathUtil.h", "usr/lib/libtorvex2d2.a",
-          "usr/lib/libtorvexaudio2.a", "usr/lib/libtorvex2d2_macos.a",
-          "usr/lib/libtorvexaudio2_macos.a", "usr/lib/libtorvexmath.a",
-          "usr/lib/pkgconfig/torvex2d2.pc", "usr/lib/cmake/Torvex2D2/Torvex2D2Config.cmake",
-          "usr/lib/cmake/Torvex2D2/Torvex2D2ConfigVersion.cmake",
-          "usr/lib/cmake/Torvex2D2/Torvex2D2Targets.cmake"})
+    const std::string lib = "usr/" + libdir + "/";
+    for (const std::string& arquivo :
+         {std::string("usr/include/t2d2/torvex2d2.h"), std::string("usr/include/ta2/torvexaudio2.h"),
+          std::string("usr/include/math/Vector2D.h"), std::string("usr/include/math/MathUtil.h"),
+          lib + "libtorvex2d2.a", lib + "libtorvexaudio2.a", lib + "libtorvex2d2_macos.a",
+          lib + "libtorvexaudio2_macos.a", lib + "libtorvexmath.a", lib + "pkgconfig/torvex2d2.pc",
+          lib + "pkgconfig/torvex2d2_macos.pc", lib + "cmake/Torvex2D2/Torvex2D2Config.cmake",
+          lib + "cmake/Torvex2D2/Torvex2D2ConfigVersion.cmake",
+          lib + "cmake/Torvex2D2/Torvex2D2Targets.cmake",
+          std::string("usr/share/doc/libtorvex2d2-dev/copyright"),
+          std::string("usr/share/doc/libtorvex2d2-dev/changelog.gz")})
         EXPECT_TRUE(p.Tem(arquivo)) << arquivo;
+    // The HTML reference, once the docs target has built it (scripts/test.sh does, first).
+    if (access((build + "/docs/html/index.html").c_str(), R_OK) == 0) {
+        EXPECT_TRUE(p.Tem("usr/share/doc/libtorvex2d2-dev/html/index.html"));
+        EXPECT_TRUE(p.Tem("usr/share/doc/libtorvex2d2-dev/html/group__core.html"));
+    } else {
+        printf("The HTML reference is not built (cmake --build build --target docs): its place "
+               "in the package is not checked\n");
+    }
+    // Static libraries go in without their debug sections.
+    std::string secoes;
+    EXPECT_EQ(Comando("objdump -h '" + p.raiz + "/" + lib + "libtorvex2d2_macos.a'", &secoes), 0);
+    EXPECT_EQ(secoes.find(".debug_info"), std::string::npos) << "debug sections left in";
     EXPECT_EQ(p.conteudo.find("usr/games"), std::string::npos) << "game files in the library";
 
     // Each way of building the demo, in a folder of its own outside the build tree. The CMake
@@ -178,9 +218,15 @@ TEST(Pacotes, DevPackageHoldsBothVariantsAndBuildsTheDemoOutsideTheBuild)
         "cmake_minimum_required(VERSION 3.16)\nproject(demo CXX)\n"
         "find_package(Torvex2D2 REQUIRED)\nadd_executable(demo demo.cpp)\n";
     const Caso casos[] = {
-        {"pkg-config", "",
-         "export PKG_CONFIG_PATH='" + usr + "/lib/pkgconfig' && "
+        {"pkg-config, Windows-build library", "",
+         "export PKG_CONFIG_PATH='" + usr + "/" + libdir + "/pkgconfig' && "
          "c++ -std=c++17 demo.cpp -o demo $(pkg-config --cflags --libs torvex2d2)",
+         "./demo"},
+        {"pkg-config, macOS-build library", "",
+         "export PKG_CONFIG_PATH='" + usr + "/" + libdir + "/pkgconfig' && "
+         "pkg-config --cflags torvex2d2_macos | grep -q -- -DT2D2_MACOS_BUILD && "
+         "c++ -std=c++17 demo.cpp -o demo $(pkg-config --cflags --libs torvex2d2_macos) && "
+         "nm -C demo | grep -q T2D2_DimensoesTela",
          "./demo"},
         {"find_package, Windows-build library",
          cmakeComum + "target_link_libraries(demo PRIVATE Torvex2D2::torvex2d2)\n",
@@ -204,6 +250,54 @@ TEST(Pacotes, DevPackageHoldsBothVariantsAndBuildsTheDemoOutsideTheBuild)
             << log;
         EXPECT_NE(log.find("\n30 frames in"), std::string::npos) << log;
     }
+}
+
+// Whether a program is on the PATH; prints the one line of a skip when it is not.
+bool Tem(const char* programa, const char* pacote)
+{
+    if (Comando(std::string("command -v ") + programa + " >/dev/null") == 0)
+        return true;
+    printf("%s is not installed (Debian package %s; scripts/install-deps.sh installs it)\n",
+           programa, pacote);
+    return false;
+}
+
+TEST(Pacotes, BothPackagesPassLintianWithNoErrorAndNoWarning)
+{
+    if (!Tem("lintian", "lintian"))
+        GTEST_SKIP() << "lintian missing";
+    const Pacote& jogo = Feito("game", "zentrivo");
+    const Pacote& dev = Feito("dev", "libtorvex2d2-dev");
+    ASSERT_FALSE(jogo.conteudo.empty() || dev.conteudo.empty());
+    // Its complaint about running as root goes to standard error; the tags to standard output.
+    std::string tags;
+    int estado = Comando("(lintian --fail-on error,warning --tag-display-limit 0 '" + jogo.deb +
+                             "' '" + dev.deb + "' 2>/dev/null)",
+                         &tags);
+    EXPECT_EQ(estado, 0) << tags;
+    EXPECT_EQ(tags, "");
+}
+
+TEST(Pacotes, AppStreamDescriptionIsValidAndMatchesThePackage)
+{
+    if (!Tem("appstreamcli", "appstream"))
+        GTEST_SKIP() << "appstreamcli missing";
+    const Pacote& p = Feito("game", "zentrivo");
+    ASSERT_FALSE(p.conteudo.empty());
+    const std::string xml = p.raiz + "/usr/share/metainfo/org.torvex2d.zentrivo.metainfo.xml";
+    // Without the network: the screenshots' addresses are not fetched.
+    std::string log;
+    EXPECT_EQ(Comando("appstreamcli validate --no-net --pedantic '" + xml + "'", &log), 0) << log;
+    EXPECT_EQ(log.find("W:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("E:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("I:"), std::string::npos) << log;
+    std::string texto = LeTudo(xml);
+    for (const std::string& parte :
+         {std::string("<id>org.torvex2d.zentrivo</id>"),
+          std::string("<launchable type=\"desktop-id\">zentrivo.desktop</launchable>"),
+          std::string("<binary>zentrivo</binary>"), std::string("<content_rating"),
+          std::string("<release version=\"") + versao + "\""})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte;
 }
 
 }  // namespace
