@@ -10,6 +10,16 @@
  *
  * Files of every map type the editor writes are read to plain block numbers: type 0 (byte
  * offsets), type 1 (block numbers) and the run-length types 2 and 3, little- or big-endian.
+ * Two bytes of the "MPHD" header decide how the rest is read: byte 2, the byte order (non-zero
+ * little-endian, 0 big-endian), and byte 3, the map type. A type-0 map's cells are byte offsets
+ * (a block number times the block-structure size of header bytes 18-19, 32 when absent or
+ * below 4; an animation -k as -16k), so are its frame-list values, and its animation records
+ * hold negative byte offsets counted from the end of the "ANDT" chunk; all are read back to
+ * block numbers and indices.
+ *
+ * Cell values are 16 bits: a marker code matches a cell when codigoBase + code, taken to 16
+ * bits as T2D2M_AlteraBloco stores it, equals the cell. Pixels left of or above the map lie in
+ * cells outside it (division rounds down), and cells outside the map are free.
  */
 #ifndef T2D2_MAPA_H
 #define T2D2_MAPA_H
