@@ -186,21 +186,22 @@ TEST_F(MapaMovimento, WithoutAUsableMarkerLayerTheStepIsUnchanged)
 }
 
 // One case per slope code, with a slope block at column 5, row 5 (pixels 80 ... 95) and an
-// 8 x 8 box whose centre lies at offset 5 in that block (an odd offset, where the halved
-// heights of the 22.5-degree slopes round). The solid height there (16-pixel blocks) and, in
-// mode 0, the reach of a diagonal wall at row offset 4, read off the table of slope shapes:
+// 8 x 8 box whose centre lies at offset 4 or 5 in that block (an even and an odd offset, so
+// that the halved heights of the 22.5-degree slopes round both ways). The solid heights there
+// (16-pixel blocks) and, in mode 0, the reach of a diagonal wall at row offset 4, read off the
+// table of slope shapes:
 struct Rampa {
     int codigo;
-    int altura;   // solid height at offset 5
-    int alcance;  // mode 0: how far the slope reaches into its block at row offset 4
-    bool teto;    // ceiling slope (codes 10 ... 15)
+    int altura[2]; // solid height at offsets 4 and 5
+    int alcance;   // mode 0: how far the slope reaches into its block at row offset 4
+    bool teto;     // ceiling slope (codes 10 ... 15)
     bool esquerda; // mode 0: acts on the box's left side (codes 7 ... 12)
 };
 const Rampa RAMPAS[] = {
-    {4, 6, 5, false, false},   {5, 3, -6, false, false},  {6, 11, 10, false, false},
-    {7, 11, 5, false, true},   {8, 13, 10, false, true},  {9, 5, -6, false, true},
-    {10, 11, 12, true, true},  {11, 13, 24, true, true},  {12, 5, 8, true, true},
-    {13, 6, 12, true, false},  {14, 3, 8, true, false},   {15, 11, 24, true, false},
+    {4, {5, 6}, 5, false, false},    {5, {2, 3}, -6, false, false},  {6, {10, 11}, 10, false, false},
+    {7, {12, 11}, 5, false, true},   {8, {14, 13}, 10, false, true}, {9, {6, 5}, -6, false, true},
+    {10, {12, 11}, 12, true, true},  {11, {14, 13}, 24, true, true}, {12, {6, 5}, 8, true, true},
+    {13, {5, 6}, 12, true, false},   {14, {2, 3}, 8, true, false},   {15, {10, 11}, 24, true, false},
 };
 
 TEST_F(MapaMovimento, EverySlopeCodeInBothModesAndEveryDirection)
@@ -218,18 +219,24 @@ TEST_F(MapaMovimento, EverySlopeCodeInBothModesAndEveryDirection)
         // A pixel to the right or left that brings the centre over the block: a floor slope
         // lifts a box standing on the block's bottom onto its surface (one pixel above it), a
         // ceiling slope pushes a box at the block's top down below its surface; the same in
-        // both modes.
-        const int yH = r.teto ? 80 : 88, dyH = r.teto ? r.altura : -(r.altura + 1);
-        for (unsigned char modo : {0, 1}) {
-            passos.push_back({"right", 80, yH, 1, 0, modo, 1, dyH});
-            passos.push_back({"left", 82, yH, -1, 0, modo, -1, dyH});
+        // both modes. Then, in mode 1, five pixels toward the surface from three pixels short
+        // of it: the box comes to rest on it (floors, falling) or under it (ceilings, rising).
+        for (int f : {4, 5}) {
+            const int s = r.altura[f - 4], x = 76 + f;
+            const int yH = r.teto ? 80 : 88, dyH = r.teto ? s : -(s + 1);
+            for (unsigned char modo : {0, 1}) {
+                passos.push_back({f == 4 ? "right, offset 4" : "right, offset 5", x - 1, yH, 1, 0,
+                                  modo, 1, dyH});
+                passos.push_back({f == 4 ? "left, offset 4" : "left, offset 5", x + 1, yH, -1, 0,
+                                  modo, -1, dyH});
+            }
+            if (r.teto)
+                passos.push_back({f == 4 ? "up, offset 4" : "up, offset 5", x, 83 + s, 0, -5, 1,
+                                  0, -3});
+            else
+                passos.push_back({f == 4 ? "down, offset 4" : "down, offset 5", x, 84 - s, 0, 5,
+                                  1, 0, 3});
         }
-        // Mode 1, five pixels toward the surface from three pixels short of it: the box comes
-        // to rest on it (floors, falling) or under it (ceilings, rising).
-        if (r.teto)
-            passos.push_back({"mode 1 up", 81, 83 + r.altura, 0, -5, 1, 0, -3});
-        else
-            passos.push_back({"mode 1 down", 81, 84 - r.altura, 0, 5, 1, 0, 3});
         // Mode 0, one pixel down or up to a centre row offset of 4: the diagonal wall pushes
         // the box clear of its reach, rightward from the block's left edge or leftward from its
         // right edge.
