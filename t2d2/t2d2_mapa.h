@@ -84,7 +84,8 @@ void T2D2M_Encerra();
 unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos);
 /* Drops one user of a map; the last one frees its layers and block sprite set. */
 void T2D2M_RemoveMapa(unsigned id);
-/* The handle of the map loaded under apelido (exact bytes), or 0. */
+/* The handle of the map loaded under apelido (exact bytes), or 0 (also for "", a free entry's
+ * name). */
 unsigned T2D2M_ProcuraMapa(const char* apelido);
 /* The map size in pixels; false for a bad handle. */
 bool T2D2M_DimensoesMapa(unsigned id, int* largura, int* altura);
@@ -136,7 +137,9 @@ enum {
 /* Moves the box (top left x, y, map pixels) by the wanted step *dx, *dy pixel by pixel through
  * the marker layer's solid blocks and slopes and writes back the step it could take. modo 0:
  * slopes are diagonal walls (top view); 1: slopes are floors and ceilings (side view); any other
- * value moves only horizontally. Without a map or marker layer the step is left unchanged. */
+ * value moves only horizontally. Without a map or marker layer the step is left unchanged. The
+ * work is bounded by a crossing of the map, whatever the step: off the map, and where the box
+ * stands still against a wall, passes are counted rather than walked. */
 void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* dx, int* dy,
                       unsigned char modo);
 
