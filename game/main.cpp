@@ -36,6 +36,15 @@ const char* const pastaRecursos = "";
 const char* const pastaRecursos = "./rsrc/";
 #endif
 
+// The drawing back-end. In the browser the OpenGL emulation draws the game at about 25 frames a
+// second on a machine without a GPU; the software surface holds 60 there. ZENTRIVO_WEB_OPENGL
+// builds the browser flavour under OpenGL, to measure the two against each other.
+#if defined(__EMSCRIPTEN__) && !defined(ZENTRIVO_WEB_OPENGL)
+const int desenhoTela = T2D2_DESENHO_PADRAO;
+#else
+const int desenhoTela = T2D2_DESENHO_OPENGL;
+#endif
+
 // Everything the entry holds for the whole run.
 struct Jogo {
     T2D2_Botao* teclas = nullptr;
@@ -160,11 +169,11 @@ void Carrega(Jogo& j, Fase fase, int lingua)
     }
 }
 
-// Starts the library full screen under OpenGL, then the audio part; false when the library
+// Starts the library full screen (OpenGL natively), then the audio part; false when the library
 // could not start (the failure line is then the last one printed).
 bool IniciaTorvex()
 {
-    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, T2D2_DESENHO_OPENGL, "Zentrivo")) {
+    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, desenhoTela, "Zentrivo")) {
         fputs(msgFalhou, stdout);
         fflush(stdout);
         return false;
