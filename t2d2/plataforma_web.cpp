@@ -101,6 +101,13 @@ extern "C" int SDL_strcasecmp(const char* a, const char* b)
     return strcasecmp(a, b);
 }
 
+/* The OpenGL emulation's immediate mode takes vertices as floats only; the drawing primitives
+ * send doubles. */
+extern "C" void glVertex2d(GLdouble x, GLdouble y)
+{
+    glVertex2f(GLfloat(x), GLfloat(y));
+}
+
 extern "C" int t2d2web_IMG_isJPG(SDL_RWops* rw)
 {
     return Comeca(rw, "\xFF\xD8", 2);

@@ -1,0 +1,12 @@
+import { jogoNativo, telaParada, salvaPpm } from './telas.mjs';
+const j = await jogoNativo('/work/wt20');
+const t0 = Date.now();
+while (!j.saida().includes('batida.wav')) await new Promise(r => setTimeout(r, 100));
+console.log('native menu at', Date.now() - t0);
+const t = await telaParada(() => j.tela(), 10000);
+salvaPpm('/tmp/wt20-n1.ppm', t);
+await j.tecla('e');
+const t2 = await telaParada(() => j.tela(), 10000);
+salvaPpm('/tmp/wt20-n2.ppm', t2);
+console.log(j.saida().split('\n').slice(-4).join('\n'));
+await j.fecha();
