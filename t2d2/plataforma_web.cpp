@@ -156,6 +156,13 @@ extern "C" void t2d2web_Quit()
     subsistemasAtivos = 0;
 }
 
+/* ---- The program's end -------------------------------------------------------------------- */
+
+int main(int argc, char** argv)
+{
+    exit(t2d2web_main(argc, argv));
+}
+
 /* ---- Events renumbered as SDL 1.2 numbers them --------------------------------------------- */
 
 extern "C" int t2d2web_PollEvent(SDL_Event* evento)

@@ -36,6 +36,13 @@ export function diferenca(a, b, limiar = 48) {
   return { fora: fora / n, media: soma / a.length };
 }
 
+// Whether a screen is (nearly) black: between two pictures, while the next one is prepared.
+export function escura(rgb) {
+  let soma = 0;
+  for (let i = 0; i < rgb.length; i += 97) soma += rgb[i];
+  return soma / Math.ceil(rgb.length / 97) < 10;
+}
+
 // Pixels that differ at all, and by how much at most.
 export function contaDiferentes(a, b) {
   let n = 0, maior = 0;
@@ -89,15 +96,19 @@ export async function jogoNativo(raiz) {
   };
 }
 
-// Polls obtem() until two readings ms apart match (the screen holds still), up to limite ms.
-export async function telaParada(obtem, limite, ms = 600) {
+// Polls obtem() until two readings ms apart match (the screen holds still) and, when antes is
+// given, differ from it (a screen also holds still while the next one loads), and is not black
+// (the end of a fade); up to limite ms.
+export async function telaParada(obtem, limite, ms = 600, antes = null) {
   const fim = Date.now() + limite;
-  let antes = await obtem();
+  let anterior = await obtem();
   while (Date.now() < fim) {
     await dorme(ms);
     const agora = await obtem();
-    if (contaDiferentes(antes, agora).n === 0) return agora;
-    antes = agora;
+    if (contaDiferentes(anterior, agora).n === 0 && !escura(agora) &&
+        (!antes || diferenca(antes, agora).fora > 0.01))
+      return agora;
+    anterior = agora;
   }
-  throw new Error(`the screen did not hold still within ${limite} ms`);
+  throw new Error(`the screen did not settle on a new picture within ${limite} ms`);
 }

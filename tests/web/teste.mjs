@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, abreNavegador, abrePagina, espera } from './comum.mjs';
-import { telaDoNavegador, jogoNativo, telaParada, diferenca, salvaPpm } from './telas.mjs';
+import { telaDoNavegador, jogoNativo, telaParada, diferenca, escura, salvaPpm } from './telas.mjs';
 
 const raiz = path.resolve(process.argv[2] || '.');
 const web = path.join(raiz, 'build-web');
@@ -27,35 +27,45 @@ const ESTATICAS = ['language menu', 'English menu', 'opening slide', 'death slid
 // Runs the game's flow on one side: espera() for the first screen, tecla(name) for keys,
 // tela() for pixels. Returns the screens by name.
 async function percorre(lado, { tecla, tela, pronto }) {
-  const telas = {};
-  const parada = (limite) => telaParada(tela, limite);
+  // Each screen is kept as it comes, for a look at where a run went astray.
+  const telas = new Proxy({}, {
+    set(alvo, nome, rgb) {
+      alvo[nome] = rgb;
+      salvaPpm(path.join(pastaTelas, `${lado}-${String(nome).replace(/[ ,]+/g, '_')}.ppm`), rgb);
+      return true;
+    },
+  });
+  let ultima = null;
+  const parada = async (limite, ms = 600) => (ultima = await telaParada(tela, limite, ms, ultima));
   await pronto();
   telas['language menu'] = await parada(30000);
   await tecla('e');
-  await dorme(300);
   telas['English menu'] = await parada(30000);
   await tecla('p');
-  await dorme(300);
   telas['opening slide'] = await parada(30000);
   await tecla('space');
-  await dorme(1500);
-  telas['attempt'] = await tela();
-  await dorme(400);
-  telas['attempt, later'] = await tela();
+  // The attempt: the first screen that moves once the slide has faded (its first frames may
+  // take a while to come).
+  await dorme(1000);
+  for (const fim = Date.now() + 30000; ;) {
+    if (Date.now() > fim) throw new Error('no attempt began');
+    const a = await tela();
+    await dorme(400);
+    const b = await tela();
+    if (!escura(a) && diferenca(a, b).fora > 0.01 && diferenca(a, ultima).fora > 0.01) {
+      telas['attempt'] = a;
+      telas['attempt, later'] = ultima = b;
+      break;
+    }
+  }
   // Without a key the attempt ends (a wall, an enemy or the time) in the death slide.
-  telas['death slide'] = await telaParada(tela, 60000, 900);
+  telas['death slide'] = await parada(60000, 900);
   await tecla('space');
-  await dorme(300);
-  const menu = await parada(30000);
-  telas['menu again'] = menu;
+  telas['menu again'] = await parada(30000);
   await tecla('c');
-  await dorme(300);
   telas['credits'] = await parada(30000);
   await tecla('space');
-  await dorme(300);
   await parada(30000);
-  for (const [nome, rgb] of Object.entries(telas))
-    salvaPpm(path.join(pastaTelas, `${lado}-${nome.replace(/[ ,]+/g, '_')}.ppm`), rgb);
   return telas;
 }
 
