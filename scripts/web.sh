@@ -37,6 +37,8 @@ cmake --build build --target assets -j2 >/dev/null
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DZENTRIVO_WEB_RSRC="$PWD/build/rsrc" >/dev/null
 cmake --build build-web -j2
+# The examples' index page shows each one as it runs.
+node tests/web/galeria.mjs build-web
 echo "Built build-web/zentrivo/index.html, build-web/zentrivo-web.zip and build-web/exemplos/"
 
 [ $only_build -eq 1 ] && exit 0

@@ -101,11 +101,18 @@ extern "C" int SDL_strcasecmp(const char* a, const char* b)
     return strcasecmp(a, b);
 }
 
-/* The OpenGL emulation's immediate mode takes vertices as floats only; the drawing primitives
- * send doubles. */
+/* The OpenGL emulation's immediate mode takes vertices as floats only, and draws neither
+ * polygons nor quad strips; the drawing primitives send doubles and use both. A polygon is
+ * convex by OpenGL's definition, so a fan over the same vertices covers it exactly, and a quad
+ * strip's vertices in order make the same quads as a triangle strip. */
 extern "C" void glVertex2d(GLdouble x, GLdouble y)
 {
     glVertex2f(GLfloat(x), GLfloat(y));
+}
+
+extern "C" void t2d2web_glBegin(GLenum modo)
+{
+    glBegin(modo == GL_POLYGON ? GL_TRIANGLE_FAN : modo == GL_QUAD_STRIP ? GL_TRIANGLE_STRIP : modo);
 }
 
 extern "C" int t2d2web_IMG_isJPG(SDL_RWops* rw)
@@ -160,7 +167,15 @@ extern "C" void t2d2web_Quit()
 
 int main(int argc, char** argv)
 {
-    exit(t2d2web_main(argc, argv));
+    int resultado = t2d2web_main(argc, argv);
+    fflush(nullptr);
+    EM_ASM({
+        if (Module.onExit && !Module.t2d2Terminou) {
+            Module.t2d2Terminou = true;
+            Module.onExit($0);
+        }
+    }, resultado);
+    return resultado;
 }
 
 /* ---- Events renumbered as SDL 1.2 numbers them --------------------------------------------- */

@@ -48,10 +48,13 @@ void t2d2web_QuitSubSystem(Uint32 subsistemas);
 Uint32 t2d2web_WasInit(Uint32 subsistemas);
 void t2d2web_Quit(void);
 
+/* ---- OpenGL (plataforma_web.cpp): the emulation's immediate mode lacks two of its modes. */
+void t2d2web_glBegin(unsigned modo);
+
 /* ---- The program's end (plataforma_web.cpp) ------------------------------------------------
  * A program that waited on frames returns from main long after the page started it, and the
  * page never hears of that return; as SDL's own headers do on some systems, main is renamed,
- * and the layer's main ends the program with its result (the page then says it has ended). */
+ * and the layer's main tells the page the program's result (the page then says it has ended). */
 int t2d2web_main(int argc, char** argv);
 int t2d2web_IMG_isJPG(SDL_RWops* rw);
 int t2d2web_IMG_isPNG(SDL_RWops* rw);
@@ -79,6 +82,7 @@ int t2d2web_SDL_BuildAudioCVT(SDL_AudioCVT* cvt, Uint16 formatoOrigem, Uint8 can
 
 #ifndef T2D2WEB_CAMADA
 #define main t2d2web_main
+#define glBegin t2d2web_glBegin
 #define SDL_PollEvent t2d2web_PollEvent
 #define SDL_Init t2d2web_Init
 #define SDL_InitSubSystem t2d2web_InitSubSystem

@@ -43,6 +43,31 @@ export function escura(rgb) {
   return soma / Math.ceil(rgb.length / 97) < 10;
 }
 
+// Whether a screen shows an attempt: the time gauge, a bright green-blue bar along the left
+// edge, which no menu or slide has.
+export function tentativa(rgb) {
+  let n = 0;
+  for (let y = 100; y < 700; ++y) {
+    const i = (y * LARGURA + 16) * 3;
+    if (rgb[i + 1] > 180 && rgb[i + 1] > rgb[i] + 60) ++n;
+  }
+  return n > 100;
+}
+
+// Distance between the colour histograms of two screens (16 levels a channel), 0 to 2: near
+// for two moments of the same scene, which pixel by pixel differ wherever it moved.
+export function distanciaHistograma(a, b) {
+  const h = (rgb) => {
+    const c = new Float64Array(4096);
+    for (let i = 0; i < rgb.length; i += 3) ++c[((rgb[i] >> 4) << 8) | ((rgb[i + 1] >> 4) << 4) | (rgb[i + 2] >> 4)];
+    return c;
+  };
+  const ha = h(a), hb = h(b), n = a.length / 3;
+  let d = 0;
+  for (let i = 0; i < 4096; ++i) d += Math.abs(ha[i] - hb[i]) / n;
+  return d;
+}
+
 // Pixels that differ at all, and by how much at most.
 export function contaDiferentes(a, b) {
   let n = 0, maior = 0;

@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, abreNavegador, abrePagina, espera } from './comum.mjs';
-import { telaDoNavegador, jogoNativo, telaParada, diferenca, escura, salvaPpm } from './telas.mjs';
+import { telaDoNavegador, jogoNativo, telaParada, diferenca, tentativa, distanciaHistograma, contaDiferentes, salvaPpm } from './telas.mjs';
 
 const raiz = path.resolve(process.argv[2] || '.');
 const web = path.join(raiz, 'build-web');
@@ -44,15 +44,13 @@ async function percorre(lado, { tecla, tela, pronto }) {
   await tecla('p');
   telas['opening slide'] = await parada(30000);
   await tecla('space');
-  // The attempt: the first screen that moves once the slide has faded (its first frames may
-  // take a while to come).
-  await dorme(1000);
+  // The attempt: the first screens with its time gauge (its first frames may take a while).
   for (const fim = Date.now() + 30000; ;) {
     if (Date.now() > fim) throw new Error('no attempt began');
     const a = await tela();
     await dorme(400);
     const b = await tela();
-    if (!escura(a) && diferenca(a, b).fora > 0.01 && diferenca(a, ultima).fora > 0.01) {
+    if (tentativa(a) && tentativa(b) && diferenca(a, b).fora > 0.01) {
       telas['attempt'] = a;
       telas['attempt, later'] = ultima = b;
       break;
@@ -135,8 +133,6 @@ async function navegador(servidor, nav) {
   await pagina.keyboard.press('KeyX', { delay: 100 });
   await espera(() => pagina.evaluate(() => window.t2d2Terminou !== undefined), 20000, 'the program ending');
   resultado.estado = await pagina.$eval('#estado', (e) => e.textContent);
-  await dorme(300);
-  resultado.somDepois = await nivelMaximo(pagina, 600);
   resultado.contexto = await pagina.evaluate(() => (typeof SDL !== 'undefined' && SDL.audioContext ? SDL.audioContext.state : 'none'));
   resultado.registro = registro;
   await pagina.close();
@@ -155,10 +151,12 @@ async function exemplos(servidor, nav) {
   }
 }
 
-// Screens match when at most this fraction of their pixels differ by more than 48 in a channel:
-// the decoders' rounding stays far below it, and the nearest wrong pair (the same menu in the
-// other language, a slide and its fade) far above; the matrix printed below shows both margins.
-const LIMITE = 0.005;
+// Screens match when at most this fraction of their pixels differ by more than 16 in a channel.
+// The two JPEG decoders (libjpeg natively, stb_image in the page) round a few per cent of the
+// pixels differently, by at most 3; the nearest wrong pair (the death slide and the credits)
+// differs in a tenth of them. The matrix printed below shows both margins on every run.
+const LIMIAR = 16;
+const LIMITE = 0.001;
 
 const servidor = await serve(web);
 const nav = await abreNavegador();
@@ -166,12 +164,12 @@ try {
   const [ref, b] = await Promise.all([nativo(), navegador(servidor, nav)]);
   const erros = b.registro.erros;
   verifica(erros.length === 0, `game page: no page error ${erros.join(' | ')}`);
-  console.log('fraction of pixels off by more than 48 (rows: browser, columns: native)');
+  console.log(`fraction of pixels off by more than ${LIMIAR} (rows: browser, columns: native)`);
   console.log(''.padEnd(16) + ESTATICAS.map((n) => n.padStart(15)).join(''));
   for (const i of ESTATICAS) {
     let linha = i.padEnd(16);
     for (const j of ESTATICAS) {
-      const d = diferenca(b.telas[i], ref[j]);
+      const d = diferenca(b.telas[i], ref[j], LIMIAR);
       linha += d.fora.toFixed(5).padStart(15);
       if (i === j) verifica(d.fora <= LIMITE, `${i}: matches the native screen (${d.fora.toFixed(5)})`);
       else if (d.fora <= LIMITE) verifica(false, `${i}: also matches the native ${j}`);
@@ -181,12 +179,17 @@ try {
   // The attempt scrolls: it changes, and of the native screens it is nearest the native attempt.
   const mov = diferenca(b.telas['attempt'], b.telas['attempt, later']);
   verifica(mov.fora > 0.01, `attempt: the screen moves (${mov.fora.toFixed(3)} of the pixels changed in 0.4 s)`);
-  const distancias = Object.fromEntries(['attempt', ...ESTATICAS].map((j) => [j, diferenca(b.telas['attempt'], ref[j]).media]));
+  const distancias = Object.fromEntries(['attempt', ...ESTATICAS].map((j) => [j, distanciaHistograma(b.telas['attempt'], ref[j])]));
   const maisPerto = Object.entries(distancias).sort((x, y) => x[1] - y[1])[0][0];
-  verifica(maisPerto === 'attempt', `attempt: nearest the native attempt (mean differences ${JSON.stringify(distancias, (k, v) => typeof v === 'number' ? +v.toFixed(1) : v)})`);
+  verifica(maisPerto === 'attempt', `attempt: of the native screens, nearest the attempt (colour histogram distances ${JSON.stringify(distancias, (k, v) => typeof v === 'number' ? +v.toFixed(3) : v)})`);
+  for (const i of ESTATICAS) {
+    const c = contaDiferentes(b.telas[i], ref[i]);
+    console.log(`pixels that differ from the native ${i}: ${c.n} (largest channel difference ${c.maior})`);
+  }
   verifica(b.som > 0.01, `sound reaches the page's output (peak ${b.som.toFixed(3)})`);
   verifica(b.estado === 'The game has ended.', `quitting: the page says "${b.estado}"`);
-  verifica(b.somDepois === 0 && b.contexto !== 'running', `quitting: silent (peak ${b.somDepois}, audio ${b.contexto})`);
+  // A suspended context renders nothing (its analyser keeps showing the last data it had).
+  verifica(b.contexto === 'suspended' || b.contexto === 'closed', `quitting: silent (audio ${b.contexto})`);
   verifica(b.registro.linhas.includes('Encerrando a SDL.'), 'quitting: the shutdown lines reach the console');
   await exemplos(servidor, nav);
 } finally {
