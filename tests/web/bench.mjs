@@ -21,6 +21,11 @@ function gravaQuadros() {
     if (typeof SDL === 'undefined' || !window.Module) return setTimeout(instala, 5);
     const original = SDL.blitSurface;
     SDL.blitSurface = function(...a) { ++blits; return original.apply(this, a); };
+    // Under the OpenGL emulation draws are the immediate mode's batches.
+    if (typeof GLImmediate !== 'undefined') {
+      const lote = GLImmediate.flush;
+      GLImmediate.flush = function(...a) { ++blits; return lote.apply(this, a); };
+    }
     Module.t2d2Quadro = (t) => { window.t2d2Gravados.push([t, blits]); blits = 0; };
   };
   instala();
