@@ -2,11 +2,11 @@
  * Torvex Audio 2 -- the browser's platform layer for the mixer, C side.
  *
  * The library calls SDL_mixer as natively; the browser build routes the calls its emulation
- * lacks, throws on or gets wrong to these functions (see t2d2/plataforma_web.h), which fill
- * them with the JavaScript side (web/plataforma_web.js). Sounds are handed to the emulation
+ * lacks, throws on or gets wrong to these functions (t2d2/plataforma_web_internal.h), which
+ * fill them with the JavaScript side (web/plataforma_web.js). Sounds are handed to the emulation
  * from memory, the only way it decodes them through Web Audio, where pan and fades live.
  */
-#include "t2d2/plataforma_web.h"
+#include "t2d2/plataforma_web_internal.h"
 
 #include <climits>
 #include <cstdio>
