@@ -36,10 +36,9 @@ const char* const pastaRecursos = "";
 const char* const pastaRecursos = "./rsrc/";
 #endif
 
-// The drawing back-end. In the browser the OpenGL emulation draws the game at about 25 frames a
-// second on a machine without a GPU; the software surface holds 60 there. ZENTRIVO_WEB_OPENGL
-// builds the browser flavour under OpenGL, to measure the two against each other.
-#if defined(__EMSCRIPTEN__) && !defined(ZENTRIVO_WEB_OPENGL)
+// The drawing back-end. In the browser the software surface: it holds 60 frames a second there
+// without a GPU, where the OpenGL emulation draws about 25 (and cannot lock loaded pictures).
+#ifdef __EMSCRIPTEN__
 const int desenhoTela = T2D2_DESENHO_PADRAO;
 #else
 const int desenhoTela = T2D2_DESENHO_OPENGL;
