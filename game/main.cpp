@@ -36,6 +36,14 @@ const char* const pastaRecursos = "";
 const char* const pastaRecursos = "./rsrc/";
 #endif
 
+// The drawing back-end. In the browser the software surface: it holds 60 frames a second there
+// without a GPU, where the OpenGL emulation draws about 25 (and cannot lock loaded pictures).
+#ifdef __EMSCRIPTEN__
+const int desenhoTela = T2D2_DESENHO_PADRAO;
+#else
+const int desenhoTela = T2D2_DESENHO_OPENGL;
+#endif
+
 // Everything the entry holds for the whole run.
 struct Jogo {
     T2D2_Botao* teclas = nullptr;
@@ -160,11 +168,11 @@ void Carrega(Jogo& j, Fase fase, int lingua)
     }
 }
 
-// Starts the library full screen under OpenGL, then the audio part; false when the library
+// Starts the library full screen (OpenGL natively), then the audio part; false when the library
 // could not start (the failure line is then the last one printed).
 bool IniciaTorvex()
 {
-    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, T2D2_DESENHO_OPENGL, "Zentrivo")) {
+    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, desenhoTela, "Zentrivo")) {
         fputs(msgFalhou, stdout);
         fflush(stdout);
         return false;

@@ -20,6 +20,8 @@ cmake --build build --target docs || status=$?
 # Every test program starts a private Xvfb of its own (tests/support), so tests that switch to
 # full screen never share a display and no window reaches the desktop.
 env -u DISPLAY ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
+# The browser flavour, against the native game's screens.
+bash scripts/test-web.sh || status=$?
 bash scripts/fuzz.sh 60 || status=$?
 if [ -x scripts/test-sanitize.sh ]; then
   bash scripts/test-sanitize.sh || status=$?

@@ -1,0 +1,352 @@
+/*
+ * Torvex2D 2 -- the browser's platform layer: files, frame pacing and the software back-end's
+ * effect drawing.
+ *
+ * Files: the emulation's SDL_RWFromFile hands out a number that only its own loaders read, and
+ * SDL's stream macros would call through it; here streams are real ones over stdio (the page's
+ * preloaded file system), and the format probes the emulation lacks read their magic bytes.
+ * Pacing: frames wait for the page's animation frames instead of a timer, which would beat
+ * against the display's 60 Hz and now and then show one frame twice. Effects: the software
+ * back-end draws none natively; in the browser it is the drawing back-end of the game, whose
+ * fades are effect draws, so the layer draws upright rectangles with the colour and alpha
+ * applied as the OpenGL back-end does.
+ */
+#include "t2d2_internal.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+/* ---- Streams over stdio ----------------------------------------------------------------- */
+
+namespace {
+
+FILE* Arquivo(SDL_RWops* rw)
+{
+    return static_cast<FILE*>(rw->hidden.unknown.data1);
+}
+
+long Posiciona(SDL_RWops* rw, long deslocamento, int origem)
+{
+    int o = origem == RW_SEEK_SET ? SEEK_SET : origem == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    if (fseek(Arquivo(rw), deslocamento, o) != 0) {
+        SDL_SetError("Error seeking in datastream");
+        return -1;
+    }
+    return ftell(Arquivo(rw));
+}
+
+size_t Le(SDL_RWops* rw, void* destino, size_t tamanho, size_t n)
+{
+    return fread(destino, tamanho, n, Arquivo(rw));
+}
+
+size_t Escreve(SDL_RWops* rw, const void* origem, size_t tamanho, size_t n)
+{
+    return fwrite(origem, tamanho, n, Arquivo(rw));
+}
+
+int Fecha(SDL_RWops* rw)
+{
+    int r = fclose(Arquivo(rw));
+    free(rw);
+    return r == 0 ? 0 : -1;
+}
+
+/* Whether the stream's next bytes are magic; the stream is left where it was. */
+int Comeca(SDL_RWops* rw, const char* magica, size_t n)
+{
+    if (!rw)
+        return 0;
+    long inicio = SDL_RWtell(rw);
+    unsigned char b[8] = {0};
+    bool igual = SDL_RWread(rw, b, 1, n) == n && memcmp(b, magica, n) == 0;
+    SDL_RWseek(rw, inicio, RW_SEEK_SET);
+    return igual ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" SDL_RWops* t2d2web_RWFromFile(const char* arquivo, const char* modo)
+{
+    if (!arquivo || !modo) {
+        SDL_SetError("SDL_RWFromFile(): No file or no mode specified");
+        return nullptr;
+    }
+    FILE* f = fopen(arquivo, modo);
+    if (!f) {
+        SDL_SetError("Couldn't open %s", arquivo);
+        return nullptr;
+    }
+    SDL_RWops* rw = static_cast<SDL_RWops*>(calloc(1, sizeof(SDL_RWops)));
+    if (!rw) {
+        fclose(f);
+        SDL_SetError("Out of memory");
+        return nullptr;
+    }
+    rw->seek = Posiciona;
+    rw->read = Le;
+    rw->write = Escreve;
+    rw->close = Fecha;
+    rw->hidden.unknown.data1 = f;
+    return rw;
+}
+
+/* Declared by SDL's headers, missing from the emulation. */
+extern "C" int SDL_strcasecmp(const char* a, const char* b)
+{
+    return strcasecmp(a, b);
+}
+
+/* The OpenGL emulation's immediate mode takes vertices as floats only, and draws neither
+ * polygons nor quad strips; the drawing primitives send doubles and use both. A polygon is
+ * convex by OpenGL's definition, so a fan over the same vertices covers it exactly, and a quad
+ * strip's vertices in order make the same quads as a triangle strip. */
+extern "C" void glVertex2d(GLdouble x, GLdouble y)
+{
+    glVertex2f(GLfloat(x), GLfloat(y));
+}
+
+extern "C" void t2d2web_glBegin(GLenum modo)
+{
+    glBegin(modo == GL_POLYGON ? GL_TRIANGLE_FAN : modo == GL_QUAD_STRIP ? GL_TRIANGLE_STRIP : modo);
+}
+
+extern "C" int t2d2web_IMG_isJPG(SDL_RWops* rw)
+{
+    return Comeca(rw, "\xFF\xD8", 2);
+}
+
+extern "C" int t2d2web_IMG_isPNG(SDL_RWops* rw)
+{
+    return Comeca(rw, "\x89PNG\r\n\x1A\n", 8);
+}
+
+/* ---- Subsystems --------------------------------------------------------------------------- */
+
+namespace {
+bool sdlIniciada = false;
+Uint32 subsistemasAtivos = 0;
+}  // namespace
+
+extern "C" int t2d2web_InitSubSystem(Uint32 subsistemas)
+{
+    if (!sdlIniciada) {
+        if (SDL_Init(subsistemas) < 0)
+            return -1;
+        sdlIniciada = true;
+    }
+    subsistemasAtivos |= subsistemas;
+    return 0;
+}
+
+extern "C" int t2d2web_Init(Uint32 subsistemas)
+{
+    return t2d2web_InitSubSystem(subsistemas);
+}
+
+extern "C" void t2d2web_QuitSubSystem(Uint32 subsistemas)
+{
+    subsistemasAtivos &= ~subsistemas;
+}
+
+extern "C" Uint32 t2d2web_WasInit(Uint32 subsistemas)
+{
+    return subsistemasAtivos & (subsistemas ? subsistemas : ~Uint32(0));
+}
+
+extern "C" void t2d2web_Quit()
+{
+    subsistemasAtivos = 0;
+}
+
+/* ---- The program's end -------------------------------------------------------------------- */
+
+int main(int argc, char** argv)
+{
+    int resultado = t2d2web_main(argc, argv);
+    fflush(nullptr);
+    EM_ASM({
+        if (Module.onExit && !Module.t2d2Terminou) {
+            Module.t2d2Terminou = true;
+            Module.onExit($0);
+        }
+    }, resultado);
+    return resultado;
+}
+
+/* ---- Events renumbered as SDL 1.2 numbers them --------------------------------------------- */
+
+extern "C" int t2d2web_PollEvent(SDL_Event* evento)
+{
+    int ha = SDL_PollEvent(evento);
+    if (!ha || !evento)
+        return ha;
+    static const struct {
+        Uint32 emulacao, sdl12;
+    } tipos[] = {
+        {SDL_QUIT, 12},           {SDL_KEYDOWN, 2},        {SDL_KEYUP, 3},
+        {SDL_MOUSEMOTION, 4},     {SDL_MOUSEBUTTONDOWN, 5}, {SDL_MOUSEBUTTONUP, 6},
+        {SDL_JOYHATMOTION, 9},    {SDL_JOYBUTTONDOWN, 10},  {SDL_JOYBUTTONUP, 11},
+    };
+    Uint32 tipo = evento->type;
+    /* Types the library does not handle pass as a number none of its cases use. */
+    evento->type = 0xFFFF;
+    for (const auto& t : tipos)
+        if (t.emulacao == tipo)
+            evento->type = t.sdl12;
+    return ha;
+}
+
+/* ---- Pacing on the page's animation frames ---------------------------------------------- */
+
+/* Waits for animation frames until ms have nearly passed (within a quarter of a 60 Hz frame):
+ * a 60 fps program then waits exactly one display frame, a 30 fps one two. */
+EM_ASYNC_JS(void, t2d2web_EsperaQuadros, (double ms), {
+    var fim = performance.now() + ms;
+    do {
+        await new Promise(function(pronto) { requestAnimationFrame(pronto); });
+    } while (performance.now() < fim - 4);
+});
+
+namespace {
+
+void DormeAteQuadro(Uint32 ms)
+{
+    t2d2web_EsperaQuadros(double(ms));
+}
+
+/* The frame clock is a plain table filled at compile time, before any constructor runs. */
+struct PacingDaPagina {
+    PacingDaPagina() { t2d2_relogio.dorme = DormeAteQuadro; }
+} pacingDaPagina;
+
+/* ---- Effect drawing on the software surface --------------------------------------------- */
+
+/* The frame of the set, tinted by (r, g, b) as OpenGL's modulation does: a copy with alpha. */
+SDL_Surface* Tingido(const T2D2_SpriteSet* s, const SDL_Rect& quadro, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Surface* copia = SDL_CreateRGBSurface(SDL_SWSURFACE, quadro.w, quadro.h, 32, rmask, gmask,
+                                              bmask, amask);
+    if (!copia)
+        return nullptr;
+    SDL_LockSurface(s->imagem);
+    SDL_LockSurface(copia);
+    const SDL_PixelFormat* f = s->imagem->format;
+    for (int y = 0; y < quadro.h; ++y) {
+        const Uint32* origem = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->imagem->pixels) + (quadro.y + y) * s->imagem->pitch) +
+            quadro.x;
+        Uint8* destino = static_cast<Uint8*>(copia->pixels) + y * copia->pitch;
+        for (int x = 0; x < quadro.w; ++x) {
+            Uint8 pr, pg, pb, pa;
+            SDL_GetRGBA(origem[x], const_cast<SDL_PixelFormat*>(f), &pr, &pg, &pb, &pa);
+            destino[4 * x + 0] = Uint8((pr * r + 127) / 255);
+            destino[4 * x + 1] = Uint8((pg * g + 127) / 255);
+            destino[4 * x + 2] = Uint8((pb * b + 127) / 255);
+            destino[4 * x + 3] = pa;
+        }
+    }
+    SDL_UnlockSurface(copia);
+    SDL_UnlockSurface(s->imagem);
+    return copia;
+}
+
+/* Draws a frame stretched over an upright, unmirrored rectangle given by its four corners in
+ * the order top left, bottom left, bottom right, top right, with the colour modulated by
+ * (r, g, b) and the alpha scaled by a. Other quads (turned, mirrored) need a texture unit and
+ * are refused, as the software back-end refuses every effect natively. */
+bool EfeitoSoftware(unsigned id, unsigned indice, int* x, int* y, Uint8 r, Uint8 g, Uint8 b,
+                    Uint8 a)
+{
+    if (!x || !y || !screen)
+        return false;
+    T2D2_SpriteSet* s = t2d2_EntradaSprite(id);
+    if (!s || !s->imagem || s->matrizX <= 0 || s->matrizY <= 0 ||
+        indice >= unsigned(s->matrizX) * unsigned(s->matrizY))
+        return false;
+    if (x[0] != x[1] || x[2] != x[3] || y[0] != y[3] || y[1] != y[2] || x[2] <= x[0] ||
+        y[1] <= y[0])
+        return false;
+    if (a == 0)
+        return true;
+    SDL_Rect quadro = {Sint16(s->spLargura * int(indice % unsigned(s->matrizX))),
+                       Sint16(s->spAltura * int(indice / unsigned(s->matrizX))),
+                       Uint16(s->spLargura), Uint16(s->spAltura)};
+    /* Cut to the screen in wide arithmetic (SDL's rectangle is 16-bit), the source in step. */
+    double ex = double(quadro.w) / (double(x[2]) - x[0]);
+    double ey = double(quadro.h) / (double(y[1]) - y[0]);
+    long long x0 = x[0] < 0 ? 0 : x[0], y0 = y[0] < 0 ? 0 : y[0];
+    long long x1 = x[2] > screen->w ? screen->w : x[2], y1 = y[1] > screen->h ? screen->h : y[1];
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    SDL_Rect origem = {Sint16(quadro.x + (x0 - x[0]) * ex), Sint16(quadro.y + (y0 - y[0]) * ey),
+                       Uint16((x1 - x0) * ex + 0.5), Uint16((y1 - y0) * ey + 0.5)};
+    SDL_Rect destino = {Sint16(x0), Sint16(y0), Uint16(x1 - x0), Uint16(y1 - y0)};
+    if (origem.w == 0 || origem.h == 0)
+        return true;
+
+    SDL_Surface* fonte = s->imagem;
+    SDL_Surface* tingido = nullptr;
+    if (r != 255 || g != 255 || b != 255) {
+        tingido = Tingido(s, quadro, r, g, b);
+        if (!tingido)
+            return false;
+        origem.x = Sint16(origem.x - quadro.x);
+        origem.y = Sint16(origem.y - quadro.y);
+        fonte = tingido;
+    }
+    SDL_SetAlpha(fonte, SDL_SRCALPHA, a);
+    SDL_UpperBlitScaled(fonte, &origem, screen, &destino);
+    SDL_SetAlpha(fonte, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    if (tingido)
+        SDL_FreeSurface(tingido);
+    return true;
+}
+
+/* ---- Frame ends, told to the page ------------------------------------------------------- */
+
+void (*sincronizaDoBackEnd)(Uint8 fps) = nullptr;
+
+/* The page counts the frames, and a test or benchmark on it may watch each one end. */
+void SincronizaContando(Uint8 fps)
+{
+    sincronizaDoBackEnd(fps);
+    EM_ASM({
+        Module.t2d2NQuadros = (Module.t2d2NQuadros || 0) + 1;
+        if (Module.t2d2Quadro)
+            Module.t2d2Quadro(performance.now());
+    });
+}
+
+void ContaQuadros()
+{
+    sincronizaDoBackEnd = T2D2_Sincroniza;
+    T2D2_Sincroniza = SincronizaContando;
+}
+
+}  // namespace
+
+/* ---- The back-ends' starts, completed ----------------------------------------------------- */
+
+bool t2d2web_IniciaSoftware(unsigned largura, unsigned altura, int modoVideo,
+                            const char* tituloJanela)
+{
+    if (!T2D2SDL_Inicia(largura, altura, modoVideo, tituloJanela))
+        return false;
+    T2D2_DesenhaSpriteEfeito = EfeitoSoftware;
+    ContaQuadros();
+    return true;
+}
+
+bool t2d2web_IniciaOpenGL(unsigned largura, unsigned altura, int modoVideo,
+                          const char* tituloJanela)
+{
+    if (!T2D2GL_Inicia(largura, altura, modoVideo, tituloJanela))
+        return false;
+    ContaQuadros();
+    return true;
+}

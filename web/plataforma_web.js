@@ -1,0 +1,166 @@
+// The browser's platform layer, JavaScript side: what the SDL_mixer emulation leaves out, built on
+// its own channel and music records (SDL.channels, SDL.music, SDL.audios) and Web Audio.
+//  - Pan: SDL_mixer scales the left and right output by level / 255; the emulation uses a 3-D
+//    panner (another loudness law) and loses a pan set while a fresh sound is still decoding.
+//    Each play gets splitter -> two gains -> merger, with the levels kept on the play itself.
+//  - Loop counts: the emulation loops forever on any count; a finite count replays on end.
+//  - Fades: a gain ramp, then the halt; the emulation throws (channels) or stops at once (music).
+//  - Per-sound volume, multiplied into each play of that sound.
+//  - Quitting: closing the mixer leaves the page's sound running; the layer stops every play
+//    and suspends the audio context.
+mergeInto(LibraryManager.library, {
+  t2d2web_InstalaAudio__deps: ['$SDL'],
+  t2d2web_InstalaAudio: function() {
+    if (SDL.t2d2Instalado) {
+      if (SDL.audioContext && SDL.audioContext.state === 'suspended') SDL.audioContext.resume();
+      return;
+    }
+    SDL.t2d2Instalado = true;
+    SDL.playWebAudio = function(audio) {
+      if (!audio || audio.webAudioNode || !SDL.webAudioAvailable()) return;
+      var recurso = audio.resource.webAudio;
+      audio.paused = false;
+      if (!recurso.decodedBuffer) {
+        if (recurso.onDecodeComplete === undefined) return;
+        recurso.onDecodeComplete.push(function() { if (!audio.paused) SDL.playWebAudio(audio); });
+        return;
+      }
+      var ctx = SDL.audioContext;
+      var fonte = ctx.createBufferSource();
+      fonte.buffer = recurso.decodedBuffer;
+      fonte.loop = audio.loop;
+      fonte.onended = function() { audio.onended(); };
+      var divide = ctx.createChannelSplitter(2);
+      var junta = ctx.createChannelMerger(2);
+      var esquerda = ctx.createGain(), direita = ctx.createGain();
+      var nivel = audio.t2d2Pan || [255, 255];
+      esquerda.gain.value = nivel[0] / 255;
+      direita.gain.value = nivel[1] / 255;
+      fonte.connect(divide);
+      divide.connect(esquerda, 0);
+      divide.connect(direita, fonte.buffer.numberOfChannels > 1 ? 1 : 0);
+      esquerda.connect(junta, 0, 0);
+      direita.connect(junta, 0, 1);
+      var fade = ctx.createGain();
+      var volume = ctx.createGain();
+      volume.gain.value = audio.volume * (audio.resource.t2d2Volume === undefined ? 1 : audio.resource.t2d2Volume);
+      junta.connect(fade);
+      fade.connect(volume);
+      volume.connect(ctx.destination);
+      audio.webAudioNode = fonte;
+      audio.webAudioGainNode = volume;
+      audio.t2d2Niveis = [esquerda, direita];
+      audio.t2d2Fade = fade;
+      if (audio.t2d2FimFade !== undefined) {
+        var agora = ctx.currentTime, resto = audio.t2d2FimFade - agora;
+        fade.gain.setValueAtTime(resto > 0 ? resto / audio.t2d2DuracaoFade : 0, agora);
+        if (resto > 0) fade.gain.linearRampToValueAtTime(0, audio.t2d2FimFade);
+      }
+      fonte.start(0, audio.currentPosition);
+      audio.startTime = ctx.currentTime - audio.currentPosition;
+    };
+  },
+
+  // Plays of a finite count: the play ends vezes times before it is finished.
+  $t2d2web_Repete: function(audio, vezes) {
+    if (!audio) return;
+    audio.loop = vezes < 0;
+    if (audio.webAudioNode) audio.webAudioNode.loop = audio.loop;
+    if (vezes <= 0) return;
+    audio.t2d2Restantes = vezes;
+    var fim = audio.onended;
+    audio.onended = function() {
+      if (audio.t2d2Restantes > 0 && !audio.paused) {
+        audio.t2d2Restantes--;
+        audio.webAudioNode = undefined;
+        audio.currentPosition = 0;
+        SDL.playWebAudio(audio);
+      } else {
+        fim.call(audio);
+      }
+    };
+  },
+
+  // A channel play; vezes as SDL_mixer's loops (-1 for ever, n for n more times).
+  t2d2web_TocaCanal__deps: ['$SDL', 'Mix_PlayChannel', '$t2d2web_Repete'],
+  t2d2web_TocaCanal: function(canal, amostra, vezes) {
+    var c = _Mix_PlayChannel(canal, amostra, 0);
+    if (c >= 0) t2d2web_Repete(SDL.channels[c].audio, vezes);
+    return c;
+  },
+
+  t2d2web_PanCanal__deps: ['$SDL'],
+  t2d2web_PanCanal: function(canal, esquerda, direita) {
+    var info = SDL.channels[canal];
+    if (!info) return 0;
+    var audio = info.audio;
+    if (!audio) return 1;
+    audio.t2d2Pan = [esquerda, direita];
+    if (audio.t2d2Niveis) {
+      audio.t2d2Niveis[0].gain.value = esquerda / 255;
+      audio.t2d2Niveis[1].gain.value = direita / 255;
+    }
+    return 1;
+  },
+
+  $t2d2web_Esvai: function(audio, ms, para) {
+    if (!audio || !SDL.audioContext) return 0;
+    var ctx = SDL.audioContext;
+    audio.t2d2DuracaoFade = ms / 1000;
+    audio.t2d2FimFade = ctx.currentTime + ms / 1000;
+    if (audio.t2d2Fade) {
+      audio.t2d2Fade.gain.setValueAtTime(audio.t2d2Fade.gain.value, ctx.currentTime);
+      audio.t2d2Fade.gain.linearRampToValueAtTime(0, audio.t2d2FimFade);
+    }
+    setTimeout(para, ms);
+    return 1;
+  },
+
+  t2d2web_EsvaiCanal__deps: ['$SDL', 'Mix_HaltChannel', '$t2d2web_Esvai'],
+  t2d2web_EsvaiCanal: function(canal, ms) {
+    var info = SDL.channels[canal];
+    if (!info || !info.audio || info.audio.paused) return 0;
+    var audio = info.audio;
+    return t2d2web_Esvai(audio, ms, function() {
+      if (info.audio === audio) _Mix_HaltChannel(canal);
+    });
+  },
+
+  t2d2web_TocaMusica__deps: ['$SDL', 'Mix_PlayMusic', '$t2d2web_Repete'],
+  t2d2web_TocaMusica: function(musica, vezes) {
+    var r = _Mix_PlayMusic(musica, 0);
+    // SDL_mixer 1.2 takes 0 and 1 alike as one play.
+    t2d2web_Repete(SDL.music.audio, vezes > 1 ? vezes - 1 : vezes < 0 ? -1 : 0);
+    return r;
+  },
+
+  t2d2web_EsvaiMusica__deps: ['$SDL', 'Mix_HaltMusic', '$t2d2web_Esvai'],
+  t2d2web_EsvaiMusica: function(ms) {
+    var audio = SDL.music.audio;
+    if (!audio || audio.paused) return 0;
+    return t2d2web_Esvai(audio, ms, function() {
+      if (SDL.music.audio === audio) _Mix_HaltMusic();
+    });
+  },
+
+  t2d2web_VolumeAmostra__deps: ['$SDL'],
+  t2d2web_VolumeAmostra: function(amostra, volume) {
+    var info = SDL.audios[amostra];
+    if (!info) return 0;
+    var antes = Math.round((info.t2d2Volume === undefined ? 1 : info.t2d2Volume) * 128);
+    if (volume >= 0) info.t2d2Volume = Math.min(volume, 128) / 128;
+    return antes;
+  },
+
+  t2d2web_Canais__deps: ['$SDL'],
+  t2d2web_Canais: function() {
+    return SDL.numChannels || 0;
+  },
+
+  t2d2web_Silencia__deps: ['$SDL', 'Mix_HaltMusic', 'Mix_HaltChannel'],
+  t2d2web_Silencia: function() {
+    if (SDL.music && SDL.music.audio) _Mix_HaltMusic();
+    if (SDL.channels) _Mix_HaltChannel(-1);
+    if (SDL.audioContext && SDL.audioContext.state === 'running') SDL.audioContext.suspend();
+  },
+});
