@@ -10,6 +10,8 @@
  *
  * Files of every map type the editor writes are read to plain block numbers: type 0 (byte
  * offsets), type 1 (block numbers) and the run-length types 2 and 3, little- or big-endian.
+ * Orthogonal maps made in Tiled (.tmx XML, .tmj JSON) load through the same call, recognised by
+ * their content: tile layers become layers 0, 1, ... and tile id n is block n.
  */
 #ifndef T2D2_MAPA_H
 #define T2D2_MAPA_H
@@ -78,6 +80,9 @@ void T2D2M_RemoveMapa(unsigned id);
 unsigned T2D2M_ProcuraMapa(const char* apelido);
 /* The map size in pixels; false for a bad handle. */
 bool T2D2M_DimensoesMapa(unsigned id, int* largura, int* altura);
+/// The layer (0 ... 7) of a map made in Tiled whose Tiled name is nome (exact bytes, the first
+/// one when names repeat); -1 for an FMP map, an unknown name or a bad handle. Reads only.
+int T2D2M_CamadaPorNome(unsigned id, const char* nome);
 
 /* ---- Tile maps: view, drawing and animation ------------------------------------------------ */
 
