@@ -185,7 +185,8 @@ unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos)
     T2D2M_Graficos graficos = {nullptr, 0};
     T2D2M_Graficos* pedido = arquivoBlocos ? nullptr : &graficos;
     /* Maps made in Tiled are text, which no FMP container starts with. */
-    bool lido = buf && (t2d2m_EhTiled(buf, tamanho)
+    bool tiled = buf && t2d2m_EhTiled(buf, tamanho);
+    bool lido = buf && (tiled
                             ? t2d2m_LeTiled(buf, tamanho, arquivo, m, pedido)
                             : t2d2m_LeFMP(buf, tamanho, m, pedido));
     free(buf);
@@ -198,8 +199,9 @@ unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos)
         return 0;
     }
 
+    /* Tiled maps scroll every layer with the view, as Tiled shows them. */
     for (int& d : m->divisores)
-        d = 0;
+        d = tiled ? 1 : 0;
     m->usuarios = 1;
     m->x = m->y = 0;
     m->camadaMarcas = -1;

@@ -294,6 +294,7 @@ struct Conversor {
     std::vector<signed char> dono;     /* per id 0 ... MAX_BLOCO: tileset index, -1 none */
     long ultimoBloco = 0;              /* largest id any tileset spans */
     std::map<Uint32, Sint16> valores;  /* cell value of each id with flags in use */
+    std::map<Uint32, Sint16> figuras;  /* extra block of each flipped id */
     std::vector<Uint32> variantesUsadas; /* id | flags of each extra block, in block order */
     T2D2M_Mapa* m;
     long nAnimacoes = 0, nQuadros = 0;
@@ -307,7 +308,7 @@ const T2D2T_Tile* TileDe(const T2D2T_Tileset& t, long indice)
     return nullptr;
 }
 
-bool Bloco(Leitor* l, Conversor* cv, Uint32 chave, Sint16* valor);
+bool Figura(Leitor* l, Conversor* cv, Uint32 chave, Sint16* bloco);
 
 /* Steps of 1/60 s that a frame of ms milliseconds shows for: rounded, at least one. */
 long long Passos(long ms)
@@ -333,8 +334,6 @@ bool Animacao(Leitor* l, Conversor* cv, Uint32 chave, const T2D2T_Tileset& t,
     if (cv->nAnimacoes + 1 >= T2D2M_MAX_ANIMACOES)
         return l->Falha("anima\xE7\xF5" "es demais (o limite \xE9 255)");
     long k = ++cv->nAnimacoes;
-    /* Reserved first so that an animation among its own frames finds itself. */
-    cv->valores[chave] = Sint16(-k);
     /* One tick per frame step would need a list entry per step; the common divisor of the
      * frames' steps (at most 255, the record's field) ticks once per entry instead. */
     long long passo = 0;
@@ -351,11 +350,11 @@ bool Animacao(Leitor* l, Conversor* cv, Uint32 chave, const T2D2T_Tileset& t,
         if (q.tile < 0 || q.tile >= cv->fim[size_t(&t - cv->d->tilesets.data())] - t.firstgid)
             return l->Falha("quadro de anima\xE7\xE3o fora do tileset");
         Uint32 frameChave = Uint32(t.firstgid + q.tile) | (chave & FLAGS);
-        Sint16 v = 0;
-        if (!Bloco(l, cv, frameChave, &v))
+        /* A frame shows its tile's own picture, even when that tile is animated too (the
+         * first frame of an animation is usually the tile itself). */
+        Sint16 bloco = 0;
+        if (!Figura(l, cv, frameChave, &bloco))
             return false;
-        /* A frame that is itself animated shows its first picture. */
-        int bloco = v < 0 ? cv->m->quadros[cv->m->animacoes[-v].inicio] : v;
         long long vezes = Passos(q.duracao) / atraso;
         entradas += vezes;
         if (cv->nQuadros + entradas > T2D2M_MAX_QUADROS)
@@ -377,7 +376,32 @@ bool Animacao(Leitor* l, Conversor* cv, Uint32 chave, const T2D2T_Tileset& t,
     return true;
 }
 
-/* The cell value of an id with flags: its block, its animation, or an extra flipped block. */
+/* The picture of an id with flags: the tile's block, or an extra block for a flipped one. The
+ * id is known to lie in a tileset. */
+bool Figura(Leitor* l, Conversor* cv, Uint32 chave, Sint16* bloco)
+{
+    Uint32 id = chave & ~FLAGS;
+    if ((chave & FLAGS) == 0) {
+        *bloco = Sint16(id);
+        return true;
+    }
+    auto it = cv->figuras.find(chave);
+    if (it != cv->figuras.end()) {
+        *bloco = it->second;
+        return true;
+    }
+    long n = cv->ultimoBloco + long(cv->variantesUsadas.size()) + 1;
+    if (n > MAX_BLOCO)
+        return l->Falha("tiles espelhados demais para blocos de 16 bits");
+    if ((chave & FLIP_D) && cv->d->larguraTile != cv->d->alturaTile)
+        return l->Falha("tile girado num mapa de tiles n\xE3o quadrados");
+    cv->variantesUsadas.push_back(chave);
+    cv->figuras[chave] = Sint16(n);
+    *bloco = Sint16(n);
+    return true;
+}
+
+/* The cell value of an id with flags: its animation, or its picture's block. */
 bool Bloco(Leitor* l, Conversor* cv, Uint32 chave, Sint16* valor)
 {
     Uint32 id = chave & ~FLAGS;
@@ -385,10 +409,9 @@ bool Bloco(Leitor* l, Conversor* cv, Uint32 chave, Sint16* valor)
         *valor = 0;
         return true;
     }
-    if (!cv->variantes)
-        chave = id;
-    else
-        chave &= ~0x10000000u; /* the 120-degree flag means nothing in orthogonal maps */
+    /* Without a composed picture flips cannot be drawn; the 120-degree flag means nothing in
+     * orthogonal maps. */
+    chave = cv->variantes ? chave & ~0x10000000u : id;
     auto it = cv->valores.find(chave);
     if (it != cv->valores.end()) {
         *valor = it->second;
@@ -400,21 +423,11 @@ bool Bloco(Leitor* l, Conversor* cv, Uint32 chave, Sint16* valor)
                                                 : " fora de todos os tilesets"));
     const T2D2T_Tileset& t = cv->d->tilesets[size_t(cv->dono[id])];
     const T2D2T_Tile* tile = TileDe(t, long(id) - t.firstgid);
-    if (tile && !tile->animacao.empty())
-        return Animacao(l, cv, chave, t, *tile, valor);
-    if ((chave & FLAGS) == 0) {
-        *valor = Sint16(id);
-    } else {
-        long n = cv->ultimoBloco + long(cv->variantesUsadas.size()) + 1;
-        if (n > MAX_BLOCO)
-            return l->Falha("tiles espelhados demais para blocos de 16 bits");
-        if ((chave & FLIP_D) && cv->d->larguraTile != cv->d->alturaTile)
-            return l->Falha("tile girado num mapa de tiles n\xE3o quadrados");
-        cv->variantesUsadas.push_back(chave);
-        *valor = Sint16(n);
-    }
-    cv->valores[chave] = *valor;
-    return true;
+    bool ok = tile && !tile->animacao.empty() ? Animacao(l, cv, chave, t, *tile, valor)
+                                              : Figura(l, cv, chave, valor);
+    if (ok)
+        cv->valores[chave] = *valor;
+    return ok;
 }
 
 /* ---- The block picture ------------------------------------------------------------------- */
