@@ -554,6 +554,33 @@ bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g)
 
 /* ---- The map ------------------------------------------------------------------------------- */
 
+/* Before anything is composed: every image tileset has the map's tile size, and one that does
+ * not say how many tiles it holds gets the count its picture gives (as Tiled counts them). */
+bool ContaTiles(Leitor* l, T2D2T_Documento* d)
+{
+    for (T2D2T_Tileset& t : d->tilesets) {
+        if (t.imagem.empty())
+            continue;
+        if (t.larguraTile != d->larguraTile || t.alturaTile != d->alturaTile)
+            return l->Falha("tiles de " + std::to_string(t.larguraTile) + "x" +
+                            std::to_string(t.alturaTile) + " num mapa de tiles de " +
+                            std::to_string(d->larguraTile) + "x" +
+                            std::to_string(d->alturaTile));
+        if (t.quantidade >= 0)
+            continue;
+        std::string caminho = Relativo(t.pasta, t.imagem);
+        SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
+        if (!img)
+            return l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
+        long px = t.larguraTile + t.espacamento, py = t.alturaTile + t.espacamento;
+        long colunas = (img->w - t.margem + t.espacamento) / px;
+        long linhas = (img->h - t.margem + t.espacamento) / py;
+        t.quantidade = colunas > 0 && linhas > 0 ? colunas * linhas : 0;
+        SDL_FreeSurface(img);
+    }
+    return true;
+}
+
 bool Verifica(Leitor* l, const T2D2T_Documento& d)
 {
     if (d.orientacao != "orthogonal")
@@ -664,6 +691,9 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
     if (d.tilesets.size() > 127)
         return l->Falha("tilesets demais");
     if (!ResolveTilesets(l, &d))
+        return false;
+
+    if (graficos && !ContaTiles(l, &d))
         return false;
 
     Conversor cv;

@@ -13,7 +13,9 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -399,6 +401,352 @@ TEST_F(MapaTiled, EmptyMapLoadsAtItsSizeAndExternalTilesetsLoad)
     id = Carrega("externo.tmx", t, &log);
     ASSERT_NE(id, 0u) << log;
     EXPECT_EQ(Celulas(id, 0), std::vector<Sint16>(IDS.begin(), IDS.end()));
+}
+
+// ---- Against Tiled itself ----------------------------------------------------------------
+
+// Export formats that force one layer-data encoding: the map is written as it is, read back as
+// an editable copy (the exported map itself is read-only), given the encoding and written again.
+const char* const EXTENSAO = R"(
+var fmts = [["xml", TileMap.XML], ["csv", TileMap.CSV], ["b64", TileMap.Base64],
+            ["zlib", TileMap.Base64Zlib], ["gzip", TileMap.Base64Gzip],
+            ["zstd", TileMap.Base64Zstandard]];
+for (let f of fmts) {
+  let w = function(base) { return function(map, fileName) {
+    try {
+      var fmt = tiled.mapFormat(base);
+      var r = fmt.write(map, fileName);
+      if (r) return r;
+      var copia = fmt.read(fileName);
+      copia.layerDataFormat = f[1];
+      return fmt.write(copia, fileName);
+    } catch (e) { return "" + e; } }; };
+  tiled.registerMapFormat("tmx-" + f[0], { name: "TMX " + f[0], extension: "tmx", write: w("tmx") });
+  if (f[0] != "xml")
+    tiled.registerMapFormat("tmj-" + f[0], { name: "TMJ " + f[0], extension: "tmj", write: w("json") });
+}
+)";
+
+std::string Le(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// What a test needs to know of an example map, read independently of the loader.
+struct CamadaXML {
+    std::string nome;
+    bool simples; // opacity 1, no offset, tint or parallax, visible
+};
+struct MapaXML {
+    std::string orientacao;
+    std::vector<CamadaXML> camadas;
+    int tilesets = 0;
+    long firstgid = 0;
+};
+
+void CamadasXML(const pugi::xml_node& n, bool simples, MapaXML* m)
+{
+    for (pugi::xml_node c : n.children()) {
+        bool s = simples && c.attribute("opacity").as_double(1.0) == 1.0 &&
+                 c.attribute("offsetx").as_double(0) == 0 &&
+                 c.attribute("offsety").as_double(0) == 0 && !c.attribute("tintcolor") &&
+                 c.attribute("visible").as_int(1) == 1;
+        if (std::string(c.name()) == "layer")
+            m->camadas.push_back({c.attribute("name").value(), s});
+        else if (std::string(c.name()) == "group")
+            CamadasXML(c, s, m);
+    }
+}
+
+MapaXML LeMapaXML(const std::string& caminho)
+{
+    MapaXML m;
+    pugi::xml_document d;
+    if (!d.load_file(caminho.c_str()))
+        return m;
+    pugi::xml_node raiz = d.child("map");
+    m.orientacao = raiz.attribute("orientation").value();
+    for (pugi::xml_node t : raiz.children("tileset")) {
+        ++m.tilesets;
+        m.firstgid = t.attribute("firstgid").as_int();
+    }
+    CamadasXML(raiz, true, &m);
+    return m;
+}
+
+// Tiled's CSV export of one layer: signed 32-bit values, row by row.
+std::vector<long long> LeCsv(const std::string& caminho)
+{
+    std::vector<long long> v;
+    std::string texto = Le(caminho);
+    for (char& c : texto)
+        if (c == ',' || c == '\n' || c == '\r')
+            c = ' ';
+    std::istringstream ss(texto);
+    long long x;
+    while (ss >> x)
+        v.push_back(x);
+    return v;
+}
+
+class MapaContraTiled : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = new PastaTemp("t2d2tiledex");
+        if (std::system("command -v tiled > /dev/null && command -v tmxrasterizer > /dev/null") != 0)
+            return;
+        struct stat st;
+        if (stat("/usr/share/doc/tiled/examples", &st) != 0)
+            return;
+        const std::string p = pasta_->Caminho();
+        std::string cmd = "cp -r /usr/share/doc/tiled/examples '" + p + "/ex' && find '" + p +
+                          "/ex' -name '*.gz' -exec gunzip -f {} + && mkdir -p '" + p +
+                          "/cfg/tiled/extensions' '" + p + "/rt' && chmod 700 '" + p + "/rt'";
+        if (std::system(cmd.c_str()) != 0 || !Grava(p + "/cfg/tiled/extensions/enc.js", EXTENSAO))
+            return;
+        pronto_ = true;
+    }
+    static void TearDownTestSuite()
+    {
+        delete pasta_;
+        pasta_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!pronto_)
+            GTEST_SKIP() << "tiled (with tmxrasterizer and its examples) is not installed";
+    }
+    void TearDown() override
+    {
+        CapturaSaida cap;
+        cap.Comeca();
+        T2D2M_Encerra();
+        cap.Termina();
+        EncerraEmSilencio();
+    }
+    // Runs a Tiled program headless; true when it succeeded.
+    static bool Tiled(const std::string& args)
+    {
+        const std::string p = pasta_->Caminho();
+        std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + p +
+                          "/rt' XDG_CONFIG_HOME='" + p + "/cfg' " + args + " > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+    static std::vector<std::string> Exemplos()
+    {
+        std::vector<std::string> v;
+        std::string lista = pasta_->Caminho() + "/lista.txt";
+        std::string cmd = "find '" + pasta_->Caminho() + "/ex' -name '*.tmx' | sort > '" + lista + "'";
+        if (std::system(cmd.c_str()) != 0)
+            return v;
+        std::istringstream ss(Le(lista));
+        for (std::string l; std::getline(ss, l);)
+            v.push_back(l);
+        return v;
+    }
+    static unsigned Carrega(const std::string& caminho, std::string* log = nullptr)
+    {
+        CapturaSaida cap;
+        cap.Comeca();
+        unsigned id = T2D2M_CarregaMapa(caminho.c_str(), nullptr);
+        std::string s = cap.Termina();
+        if (log)
+            *log = s;
+        return id;
+    }
+    static std::vector<Sint16> Celulas(unsigned id, int camada)
+    {
+        const T2D2M_Mapa& m = mapas[id - 1];
+        if (!m.camadas[camada])
+            return {};
+        return std::vector<Sint16>(m.camadas[camada], m.camadas[camada] + long(m.largura) * m.altura);
+    }
+    // The whole layer drawn as the screen shows it, in screen-sized pieces: RGB rows.
+    static std::vector<Uint8> Desenha(unsigned id, int camada)
+    {
+        int l = 0, a = 0;
+        T2D2M_DimensoesMapa(id, &l, &a);
+        std::vector<Uint8> px(size_t(l) * size_t(a) * 3);
+        for (int oy = 0; oy < a; oy += 768)
+            for (int ox = 0; ox < l; ox += 1024) {
+                int w = std::min(1024, l - ox), h = std::min(768, a - oy);
+                T2D2_LimpaTela();
+                T2D2M_PosicionaMapa(id, ox, oy);
+                T2D2M_DesenhaCamada(id, unsigned(camada), 0, 0, w, h);
+                std::vector<Uint8> tela = LeQuadro();
+                for (int y = 0; y < h; ++y)
+                    memcpy(&px[(size_t(oy + y) * l + ox) * 3], &tela[size_t(y) * 1024 * 3],
+                           size_t(w) * 3);
+            }
+        return px;
+    }
+    static PastaTemp* pasta_;
+    static bool pronto_;
+};
+PastaTemp* MapaContraTiled::pasta_ = nullptr;
+bool MapaContraTiled::pronto_ = false;
+
+TEST_F(MapaContraTiled, ExampleMapsLoadToTheCellsOfTiledsCsvExport)
+{
+    ASSERT_TRUE(IniciaEmSilencio(T2D2_DESENHO_PADRAO));
+    ASSERT_TRUE(T2D2M_Inicia());
+    int mapasLidos = 0, recusados = 0, camadas = 0, tamanhoDiferente = 0;
+    long celulas = 0;
+    for (const std::string& arq : Exemplos()) {
+        MapaXML x = LeMapaXML(arq);
+        std::string log;
+        unsigned id = Carrega(arq, &log);
+        if (x.orientacao != "orthogonal") {
+            EXPECT_EQ(id, 0u) << arq;
+            EXPECT_NE(log.find("foi recusado: orienta\xE7\xE3o " + x.orientacao), std::string::npos)
+                << arq << ": " << Hex(log);
+            ++recusados;
+            continue;
+        }
+        if (id == 0 && log.find("foi recusado: tile") != std::string::npos) {
+            ++tamanhoDiferente; // tiles larger than the map's grid, drawn by Tiled overlapping
+            continue;
+        }
+        ASSERT_NE(id, 0u) << arq << ": " << Hex(log);
+        ++mapasLidos;
+        std::string csv = pasta_->Caminho() + "/saida.csv";
+        ASSERT_TRUE(Tiled("tiled --export-map csv '" + arq + "' '" + csv + "'")) << arq;
+        for (size_t c = 0; c < x.camadas.size(); ++c) {
+            // Tiled names its CSV files after the layers: a repeated name keeps only the last.
+            size_t mesmoNome = 0;
+            for (const CamadaXML& o : x.camadas)
+                mesmoNome += o.nome == x.camadas[c].nome;
+            if (mesmoNome > 1)
+                continue;
+            std::string nome = x.camadas.size() == 1
+                                   ? csv
+                                   : pasta_->Caminho() + "/saida_" + x.camadas[c].nome + ".csv";
+            std::vector<long long> esperado = LeCsv(nome);
+            std::vector<Sint16> lido = Celulas(id, int(c));
+            ASSERT_EQ(lido.size(), esperado.size()) << arq << " layer " << x.camadas[c].nome;
+            EXPECT_EQ(T2D2M_CamadaPorNome(id, x.camadas[c].nome.c_str()), int(c)) << arq;
+            // Tiled's index (with flags) and our cell value stand for each other one to one;
+            // with a single tileset, a plain tile's block is its index plus firstgid.
+            std::map<long long, Sint16> ida;
+            std::map<Sint16, long long> volta;
+            for (size_t i = 0; i < lido.size(); ++i) {
+                long long e = esperado[i];
+                Sint16 v = lido[i];
+                if (e == -1) {
+                    EXPECT_EQ(v, 0) << arq << " cell " << i;
+                    continue;
+                }
+                auto a = ida.emplace(e, v);
+                auto b = volta.emplace(v, e);
+                EXPECT_TRUE(a.first->second == v && b.first->second == e)
+                    << arq << " layer " << c << " cell " << i << ": " << e << " -> " << v;
+                if (x.tilesets == 1 && e >= 0 && e < 0x10000000 && v > 0)
+                    EXPECT_EQ(v, e + x.firstgid) << arq << " cell " << i;
+            }
+            celulas += long(lido.size());
+            ++camadas;
+        }
+    }
+    EXPECT_GT(mapasLidos, 5);
+    EXPECT_GT(recusados, 2);
+    std::printf("Tiled examples: %d maps loaded, %d layers (%ld cells) equal to Tiled's CSV "
+                "export; %d maps of other orientations and %d with tiles of another size refused\n",
+                mapasLidos, camadas, celulas, recusados, tamanhoDiferente);
+}
+
+TEST_F(MapaContraTiled, OneMapInElevenEncodingsWrittenByTiledLoadsAlike)
+{
+    ASSERT_TRUE(IniciaEmSilencio(T2D2_DESENHO_PADRAO));
+    ASSERT_TRUE(T2D2M_Inicia());
+    const std::string ex = pasta_->Caminho() + "/ex/";
+    unsigned ref = Carrega(ex + "orthogonal-outside.tmx");
+    ASSERT_NE(ref, 0u);
+    const char* formatos[] = {"tmx-xml",  "tmx-csv",  "tmx-b64",  "tmx-zlib", "tmx-gzip", "tmx-zstd",
+                              "tmj-csv",  "tmj-b64",  "tmj-zlib", "tmj-gzip", "tmj-zstd"};
+    for (const char* f : formatos) {
+        std::string saida = ex + "enc-" + f + (f[2] == 'x' ? ".tmx" : ".tmj");
+        ASSERT_TRUE(Tiled("tiled --export-map " + std::string(f) + " '" + ex +
+                          "orthogonal-outside.tmx' '" + saida + "'")) << f;
+        std::string log;
+        unsigned id = Carrega(saida, &log);
+        ASSERT_NE(id, 0u) << f << ": " << Hex(log);
+        for (int c = 0; c < T2D2M_CAMADAS; ++c)
+            EXPECT_EQ(Celulas(id, c), Celulas(ref, c)) << f << " layer " << c;
+        T2D2M_RemoveMapa(id);
+    }
+}
+
+TEST_F(MapaContraTiled, LayersDrawAsTmxrasterizerRendersThemInBothBackends)
+{
+    struct Desenho {
+        std::string arq, camada;
+        int l, a;
+        std::vector<Uint8> px;
+    };
+    std::vector<Desenho> software;
+    for (int b = 0; b < 2; ++b) {
+        ASSERT_TRUE(IniciaEmSilencio(b == 0 ? T2D2_DESENHO_PADRAO : T2D2_DESENHO_OPENGL));
+        ASSERT_TRUE(T2D2M_Inicia());
+        T2D2_TrocaCorLimpezaTela(0, 0, 0);
+        size_t n = 0;
+        for (const std::string& arq : Exemplos()) {
+            MapaXML x = LeMapaXML(arq);
+            if (x.orientacao != "orthogonal")
+                continue;
+            unsigned id = Carrega(arq);
+            if (id == 0)
+                continue; // refused for its tile size, counted by the test above
+            for (size_t c = 0; c < x.camadas.size(); ++c) {
+                if (!x.camadas[c].simples)
+                    continue;
+                Desenho d{arq, x.camadas[c].nome, 0, 0, Desenha(id, int(c))};
+                T2D2M_DimensoesMapa(id, &d.l, &d.a);
+                if (b == 0) {
+                    software.push_back(std::move(d));
+                    continue;
+                }
+                ASSERT_LT(n, software.size());
+                const Desenho& s = software[n++];
+                size_t dif = 0;
+                for (size_t i = 0; i < d.px.size(); ++i)
+                    dif += std::abs(int(d.px[i]) - int(s.px[i])) > 2;
+                EXPECT_EQ(dif, 0u) << "OpenGL differs from software: " << arq << " " << d.camada;
+            }
+            T2D2M_RemoveMapa(id);
+        }
+        TearDown();
+    }
+    long pixels = 0;
+    for (const Desenho& s : software) {
+        std::string png = pasta_->Caminho() + "/raster.png";
+        remove(png.c_str());
+        ASSERT_TRUE(Tiled("tmxrasterizer --no-smoothing --show-layer '" + s.camada + "' '" +
+                          s.arq + "' '" + png + "'")) << s.arq;
+        int w = 0, h = 0;
+        std::vector<Uint8> r = DecodificaRGBA(png, &w, &h);
+        ASSERT_EQ(w, s.l) << s.arq << " " << s.camada;
+        ASSERT_EQ(h, s.a) << s.arq << " " << s.camada;
+        size_t dif = 0, primeiro = 0;
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+            int alfa = r[4 * i + 3];
+            for (int k = 0; k < 3; ++k) {
+                int esperado = (r[4 * i + k] * alfa + 127) / 255;
+                int tol = alfa == 255 || alfa == 0 ? 0 : 2;
+                if (std::abs(esperado - int(s.px[3 * i + k])) > tol && dif++ == 0)
+                    primeiro = i;
+            }
+        }
+        EXPECT_EQ(dif, 0u) << s.arq << " layer " << s.camada << ": first at ("
+                           << primeiro % size_t(w) << ", " << primeiro / size_t(w) << ")";
+        pixels += long(w) * h;
+    }
+    std::printf("tmxrasterizer: %zu layers, %ld pixels compared with the software drawing; the "
+                "OpenGL drawing compared with the software one\n",
+                software.size(), pixels);
 }
 
 }  // namespace
