@@ -546,6 +546,8 @@ protected:
         std::istringstream ss(Le(lista));
         for (std::string l; std::getline(ss, l);)
             v.push_back(l);
+        // The map examples' own level, as the build writes it.
+        v.push_back(ZENTRIVO_BUILD_DIR "/examples/niveis/plataforma.tmx");
         return v;
     }
     static unsigned Carrega(const std::string& caminho, std::string* log = nullptr)
