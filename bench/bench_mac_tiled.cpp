@@ -193,7 +193,7 @@ int main()
                                        "tileheight=\"16\" tilecount=\"32\" columns=\"8\">\n  <image "
                                        "source=\"tiles.png\" width=\"128\" height=\"64\"/>\n "
                                        "</tileset>\n", camadas));
-    Compara("1000 x 1000, four zstd layers", grande, 5);
+    Compara("1000 x 1000, four zstd layers", grande, 10);
 
     const std::string ex = "/usr/share/doc/tiled/examples";
     std::ifstream tsx(ex + "/desert.tsx");
@@ -209,7 +209,7 @@ int main()
             Grava(deserto, Mapa(256, 256, 32, " <tileset firstgid=\"1\" source=\"desert.tsx\"/>\n",
                                 {"  <data encoding=\"base64\" compression=\"zlib\">\n   " +
                                  Base64(z) + "\n  </data>\n"}));
-            Compara("256 x 256, Tiled's desert tileset, zlib", deserto, 20);
+            Compara("256 x 256, Tiled's desert tileset, zlib", deserto, 40);
         }
     } else {
         std::printf("256 x 256 map of Tiled's examples: skipped (tiled's examples not installed)\n");

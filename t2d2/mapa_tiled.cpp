@@ -15,12 +15,15 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -64,60 +67,56 @@ std::string Relativo(const std::string& pasta, const std::string& caminho)
 
 /* ---- Cell data ----------------------------------------------------------------------------- */
 
-int Valor64(unsigned char c)
+/* Base64 with white space anywhere and optional padding into at most capacidade bytes; false
+ * for any other byte, a dangling single character or more bytes than fit. */
+bool Base64(const char* texto, size_t tamanho, unsigned char* saida, size_t capacidade,
+            size_t* escritos)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-/* Base64 with white space anywhere and optional padding; false for any other byte or a
- * dangling single character. */
-bool Base64(const std::string& texto, std::vector<unsigned char>* saida)
-{
-    saida->clear();
-    saida->reserve(texto.size() / 4 * 3 + 3);
+    static signed char valor[256];
+    static bool pronto = false;
+    if (!pronto) {
+        const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        memset(valor, -1, sizeof valor);
+        for (int i = 0; i < 64; ++i)
+            valor[Uint8(a[i])] = static_cast<signed char>(i);
+        valor[Uint8(' ')] = valor[Uint8('\n')] = valor[Uint8('\r')] = valor[Uint8('\t')] = -2;
+        valor[Uint8('=')] = -3;
+        pronto = true;
+    }
     Uint32 acc = 0;
-    int bits = 0, n = 0;
+    int bits = 0;
+    size_t n = 0, digitos = 0;
     bool fim = false;
-    for (unsigned char c : texto) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            continue;
-        if (c == '=') {
+    for (size_t i = 0; i < tamanho; ++i) {
+        int v = valor[Uint8(texto[i])];
+        if (v >= 0 && !fim) {
+            acc = acc << 6 | Uint32(v);
+            ++digitos;
+            if ((bits += 6) >= 8) {
+                bits -= 8;
+                if (n == capacidade)
+                    return false;
+                saida[n++] = static_cast<unsigned char>(acc >> bits);
+            }
+        } else if (v == -3) {
             fim = true;
-            continue;
-        }
-        int v = Valor64(c);
-        if (v < 0 || fim)
+        } else if (v != -2) {
             return false;
-        acc = acc << 6 | Uint32(v);
-        bits += 6;
-        ++n;
-        if (bits >= 8) {
-            bits -= 8;
-            saida->push_back(static_cast<unsigned char>(acc >> bits));
         }
     }
-    return n % 4 != 1;
+    *escritos = n;
+    return digitos % 4 != 1;
 }
 
 /* Inflates zlib (janela 15) or gzip (31) data into exactly tamanho bytes: a stream that ends
  * early, holds more or is broken is refused, and nothing past tamanho is ever produced. */
-bool Inflate(const std::vector<unsigned char>& in, int janela, unsigned char* out, size_t tamanho)
+bool Inflate(const unsigned char* in, size_t n, int janela, unsigned char* out, size_t tamanho)
 {
     z_stream s = {};
     if (inflateInit2(&s, janela) != Z_OK)
         return false;
-    s.next_in = const_cast<unsigned char*>(in.data());
-    s.avail_in = uInt(in.size());
+    s.next_in = const_cast<unsigned char*>(in);
+    s.avail_in = uInt(n);
     s.next_out = out;
     s.avail_out = uInt(tamanho);
     int r = inflate(&s, Z_FINISH);
@@ -132,42 +131,20 @@ bool Inflate(const std::vector<unsigned char>& in, int janela, unsigned char* ou
     return ok;
 }
 
-bool Zstd(const std::vector<unsigned char>& in, unsigned char* out, size_t tamanho)
+/* Decompresses zstd data into exactly tamanho bytes in one call, which never writes past
+ * tamanho: a frame that holds more fails as too small a destination, one that holds less
+ * returns its shorter size, and trailing bytes that are no frame fail. */
+bool Zstd(const unsigned char* in, size_t n, unsigned char* out, size_t tamanho)
 {
-    ZSTD_DCtx* d = ZSTD_createDCtx();
-    if (!d)
-        return false;
-    ZSTD_inBuffer entrada = {in.data(), in.size(), 0};
-    ZSTD_outBuffer saida = {out, tamanho, 0};
-    bool ok = false;
-    for (;;) {
-        size_t r = ZSTD_decompressStream(d, &saida, &entrada);
-        if (ZSTD_isError(r))
-            break;
-        if (r == 0) { /* a frame ended: it must fill the cells and be the whole input */
-            ok = saida.pos == tamanho && entrada.pos == entrada.size;
-            break;
-        }
-        if (saida.pos == tamanho) {
-            /* Full: anything more the frame still holds would be too long. */
-            unsigned char sobra;
-            ZSTD_outBuffer extra = {&sobra, 1, 0};
-            r = ZSTD_decompressStream(d, &extra, &entrada);
-            ok = !ZSTD_isError(r) && r == 0 && extra.pos == 0 && entrada.pos == entrada.size;
-            break;
-        }
-        if (entrada.pos == entrada.size)
-            break; /* input ran out before the frame ended */
-    }
-    ZSTD_freeDCtx(d);
-    return ok;
+    size_t r = ZSTD_decompress(out, tamanho, in, n);
+    return !ZSTD_isError(r) && r == tamanho;
 }
 
 /* CSV ids: numbers separated by commas, white space allowed around them. */
-bool Csv(const std::string& texto, Uint32* celulas, long total)
+bool Csv(const char* texto, size_t tamanho, Uint32* celulas, long total)
 {
-    const char* p = texto.c_str();
-    const char* fim = p + texto.size();
+    const char* p = texto;
+    const char* fim = p + tamanho;
     long n = 0;
     for (;;) {
         while (p < fim && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
@@ -210,34 +187,38 @@ bool DecodificaTrecho(Leitor* l, const T2D2T_Camada& c, const T2D2T_Trecho& t, U
     if (c.codificacao == "csv") {
         if (!c.compressao.empty())
             return l->Falha("CSV comprimido");
-        return Csv(t.texto, celulas, total) ? true : l->Falha("dados CSV inv\xE1lidos ou curtos");
+        return Csv(t.texto, t.tamanhoTexto, celulas, total)
+                   ? true
+                   : l->Falha("dados CSV inv\xE1lidos ou curtos");
     }
-    std::vector<unsigned char> bytes;
-    if (!Base64(t.texto, &bytes))
-        return l->Falha("dados base64 inv\xE1lidos");
-    size_t tamanho = size_t(total) * 4;
-    std::vector<unsigned char> saida;
-    const unsigned char* dados = bytes.data();
+    size_t tamanho = size_t(total) * 4, n = 0;
+    unsigned char* destino = reinterpret_cast<unsigned char*>(celulas);
     if (c.compressao.empty()) {
-        if (bytes.size() != tamanho)
-            return l->Falha("dados base64 com tamanho errado");
+        /* Plain ids go straight into the cells; past their size the text is refused. */
+        if (!Base64(t.texto, t.tamanhoTexto, destino, tamanho, &n) || n != tamanho)
+            return l->Falha("dados base64 inv\xE1lidos ou com tamanho errado");
     } else {
-        saida.resize(tamanho);
-        bool ok = c.compressao == "zlib"   ? Inflate(bytes, 15, saida.data(), tamanho)
-                  : c.compressao == "gzip" ? Inflate(bytes, 15 + 16, saida.data(), tamanho)
-                  : c.compressao == "zstd" ? Zstd(bytes, saida.data(), tamanho)
+        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow)
+                                                   unsigned char[t.tamanhoTexto / 4 * 3 + 3]);
+        if (!bytes)
+            return l->Falha("sem mem\xF3ria para os dados");
+        if (!Base64(t.texto, t.tamanhoTexto, bytes.get(), t.tamanhoTexto / 4 * 3 + 3, &n))
+            return l->Falha("dados base64 inv\xE1lidos");
+        bool ok = c.compressao == "zlib"   ? Inflate(bytes.get(), n, 15, destino, tamanho)
+                  : c.compressao == "gzip" ? Inflate(bytes.get(), n, 15 + 16, destino, tamanho)
+                  : c.compressao == "zstd" ? Zstd(bytes.get(), n, destino, tamanho)
                                            : l->Falha("compress\xE3o " + c.compressao +
                                                       " desconhecida");
         if (!ok)
             return l->motivo.empty() ? l->Falha("dados " + c.compressao +
                                                 " corrompidos, curtos ou longos")
                                      : false;
-        dados = saida.data();
     }
-    for (long i = 0; i < total; ++i) {
-        const unsigned char* p = dados + 4 * i;
-        celulas[i] = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 | Uint32(p[3]) << 24;
-    }
+    /* The file's ids are little-endian, as this machine's own may not be. */
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    for (long i = 0; i < total; ++i)
+        celulas[i] = SDL_Swap32(celulas[i]);
+#endif
     return true;
 }
 
@@ -711,36 +692,44 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
     m->alturaPixels = int(altura * d.alturaTile);
 
     long total = largura * altura;
-    std::vector<Uint32> ids;
-    std::vector<Sint16> rapido(size_t(MAX_BLOCO) + 1, 0); /* plain ids already converted */
-    std::vector<bool> conhecido(size_t(MAX_BLOCO) + 1, false);
+    /* One buffer for the ids of every chunk, left uninitialised: decoding fills it whole. */
+    long maiorTrecho = 0;
+    for (const T2D2T_Camada& camada : d.camadas)
+        for (const T2D2T_Trecho& t : camada.trechos)
+            maiorTrecho = std::max(maiorTrecho, t.largura * t.altura);
+    std::unique_ptr<Uint32[]> ids(new (std::nothrow) Uint32[size_t(maiorTrecho) + 1]);
+    if (!ids)
+        return l->Falha("sem mem\xF3ria para as camadas");
+    /* The cell value of each plain id met so far; NENHUM for ids not yet converted. */
+    const int NENHUM = -0x10000;
+    std::vector<int> rapido(size_t(MAX_BLOCO) + 1, NENHUM);
     for (size_t c = 0; c < d.camadas.size(); ++c) {
         const T2D2T_Camada& camada = d.camadas[c];
-        Sint16* celulas = static_cast<Sint16*>(calloc(size_t(total), sizeof(Sint16)));
+        /* A finite layer's one chunk writes every cell; chunks may leave gaps to stay empty. */
+        Sint16* celulas = static_cast<Sint16*>(d.infinito ? calloc(size_t(total), sizeof(Sint16))
+                                                          : malloc(size_t(total) * sizeof(Sint16)));
         if (!celulas)
             return l->Falha("sem mem\xF3ria para as camadas");
         m->camadas[c] = celulas;
         nomes[m - mapas][c] = camada.nome;
         for (const T2D2T_Trecho& t : camada.trechos) {
-            ids.resize(size_t(t.largura * t.altura));
-            if (!DecodificaTrecho(l, camada, t, ids.data()))
+            if (!DecodificaTrecho(l, camada, t, ids.get()))
                 return false;
             for (long y = 0; y < t.altura; ++y) {
                 Sint16* linha = celulas + (t.y - y0 + y) * largura + (t.x - x0);
-                const Uint32* origem = ids.data() + y * t.largura;
+                const Uint32* origem = ids.get() + y * t.largura;
                 for (long x = 0; x < t.largura; ++x) {
                     Uint32 g = origem[x];
-                    if (g <= Uint32(MAX_BLOCO) && conhecido[g]) {
-                        linha[x] = rapido[g];
+                    int r = g <= Uint32(MAX_BLOCO) ? rapido[g] : NENHUM;
+                    if (r != NENHUM) {
+                        linha[x] = Sint16(r);
                         continue;
                     }
                     Sint16 v = 0;
                     if (!Bloco(l, &cv, g, &v))
                         return false;
-                    if (g <= Uint32(MAX_BLOCO)) {
-                        conhecido[g] = true;
+                    if (g <= Uint32(MAX_BLOCO))
                         rapido[g] = v;
-                    }
                     linha[x] = v;
                 }
             }

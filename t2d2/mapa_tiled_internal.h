@@ -12,6 +12,7 @@
 #include "mapa_internal.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ struct T2D2T_Tileset {
 /* Cells as the file holds them: the whole layer, or one chunk of an infinite map. */
 struct T2D2T_Trecho {
     long x = 0, y = 0, largura = 0, altura = 0; /* in tiles; the whole layer: 0, 0, map size */
-    std::string texto;          /* CSV or base64 text */
+    const char* texto = nullptr; /* CSV or base64 text, inside the parsed document */
+    size_t tamanhoTexto = 0;
     std::vector<Uint32> ids;    /* ids given one by one (XML tile elements, JSON arrays) */
     bool porIds = false;        /* ids holds the cells, texto is unused */
 };
@@ -59,6 +61,7 @@ struct T2D2T_Camada {
 };
 
 struct T2D2T_Documento {
+    std::shared_ptr<void> dono; /* the parsed text, which the cell data points into */
     std::string orientacao;
     bool infinito = false;
     long largura = 0, altura = 0, larguraTile = 0, alturaTile = 0;

@@ -115,7 +115,9 @@ bool LeTileset(const json& o, T2D2T_Tileset* t, std::string* motivo)
 bool LeDados(const json& dados, T2D2T_Trecho* t, std::string* motivo)
 {
     if (dados.is_string()) {
-        t->texto = dados.get<std::string>();
+        const std::string& texto = dados.get_ref<const std::string&>();
+        t->texto = texto.data();
+        t->tamanhoTexto = texto.size();
         return true;
     }
     if (!dados.is_array()) {
@@ -235,7 +237,10 @@ bool Analisa(const char* texto, size_t tamanho, json* j, std::string* motivo)
 
 bool t2d2t_LeTMJ(const char* texto, size_t tamanho, T2D2T_Documento* d, std::string* motivo)
 {
-    json j;
+    /* Kept with the document: the cells' text is read from it later, not copied. */
+    auto raiz = std::make_shared<json>();
+    d->dono = raiz;
+    json& j = *raiz;
     if (!Analisa(texto, tamanho, &j, motivo))
         return false;
     if (Texto(j, "type") != "map") {

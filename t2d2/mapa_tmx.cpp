@@ -127,6 +127,7 @@ bool LeDados(const pugi::xml_node& dados, T2D2T_Trecho* trecho, std::string* mot
         }
     } else {
         trecho->texto = dados.text().get();
+        trecho->tamanhoTexto = strlen(trecho->texto);
     }
     return true;
 }
@@ -210,10 +211,12 @@ bool Analisa(const char* texto, size_t tamanho, pugi::xml_document* doc, std::st
 
 bool t2d2t_LeTMX(const char* texto, size_t tamanho, T2D2T_Documento* d, std::string* motivo)
 {
-    pugi::xml_document doc;
-    if (!Analisa(texto, tamanho, &doc, motivo))
+    /* Kept with the document: the cells' text is read from it later, not copied. */
+    auto doc = std::make_shared<pugi::xml_document>();
+    d->dono = doc;
+    if (!Analisa(texto, tamanho, doc.get(), motivo))
         return false;
-    pugi::xml_node mapa = doc.document_element();
+    pugi::xml_node mapa = doc->document_element();
     if (strcmp(mapa.name(), "map") != 0) {
         *motivo = "o elemento raiz n\xE3o \xE9 map";
         return false;
