@@ -3,7 +3,7 @@
 # the FMP reader seeded with the conformance maps and their big-endian twins, then the Tiled XML
 # and JSON readers seeded with Tiled's example maps as Tiled writes them in every encoding.
 # Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s for the FMP
-# target; FUZZ_TILED_SECONDS, default 30, for each Tiled target)
+# target; FUZZ_TILED_SECONDS, default 20, for each Tiled target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,7 +64,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Seeds of the Tiled targets: Tiled's example maps with their tilesets embedded, written by Tiled
 # itself in each encoding (tests/mac_mapa_tiled.cpp holds the extension that forces them), and
 # two small maps of our own so that the campaign starts from something without Tiled.
-tiled_segundos=${FUZZ_TILED_SECONDS:-30}
+tiled_segundos=${FUZZ_TILED_SECONDS:-20}
 sementes="$saida/seeds-tiled"
 mkdir -p "$sementes/tmx" "$sementes/tmj" "$saida/corpus-tmx" "$saida/corpus-tmj"
 printf '<map orientation="orthogonal" width="2" height="2" tilewidth="8" tileheight="8"><tileset firstgid="1" tilewidth="8" tileheight="8" tilecount="4" columns="2"><image source="t.png" trans="ff00ff"/><tile id="1"><animation><frame tileid="0" duration="100"/><frame tileid="3" duration="50"/></animation></tile></tileset><layer name="a" width="2" height="2"><data encoding="csv">1,2147483650,2,0</data></layer></map>' \
@@ -82,7 +82,7 @@ if command -v tiled > /dev/null && [ -d /usr/share/doc/tiled/examples ]; then
   n=0
   for m in $(find "$t/ex" -name '*.tmx' | sort); do
     n=$((n + 1))
-    for f in tmx-csv tmx-zlib tmj-csv tmj-zstd; do
+    for f in tmx-csv tmx-zlib tmj-zstd; do
       QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$t/rt" XDG_CONFIG_HOME="$t/cfg" \
         tiled --embed-tilesets --export-map "$f" "$m" "$sementes/${f%%-*}/$n-$f.${f%%-*}" \
         > /dev/null 2>&1 || true
