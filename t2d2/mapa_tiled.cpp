@@ -553,9 +553,10 @@ bool ContaTiles(Leitor* l, T2D2T_Documento* d)
         SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
         if (!img)
             return l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
+        /* A negative spacing may cancel the tile's size: such a picture holds no tile. */
         long px = t.larguraTile + t.espacamento, py = t.alturaTile + t.espacamento;
-        long colunas = (img->w - t.margem + t.espacamento) / px;
-        long linhas = (img->h - t.margem + t.espacamento) / py;
+        long colunas = px > 0 ? (img->w - t.margem + t.espacamento) / px : 0;
+        long linhas = py > 0 ? (img->h - t.margem + t.espacamento) / py : 0;
         t.quantidade = colunas > 0 && linhas > 0 ? colunas * linhas : 0;
         SDL_FreeSurface(img);
     }

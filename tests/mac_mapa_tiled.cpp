@@ -357,6 +357,9 @@ TEST_F(MapaTiled, RefusedMapsReturnZeroWithTheLine)
         {"entities", "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY a \"aaaaaaaaaa\">"
                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><map orientation=\"&b;\"/>",
          "orienta\xE7\xE3o"},
+        {"spacing that cancels the tile width",
+         Tmx({c.tmx}).replace(Tmx({c.tmx}).find("tilecount=\"4\""), 13, "spacing=\"-8\""),
+         "fora de todos"},
         {"not a map", "<tileset/>", "raiz"},
         {"json not a map", "{\"type\":\"tileset\"}", "map"},
         {"deep groups", "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"8\""
