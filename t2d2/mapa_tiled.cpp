@@ -801,7 +801,8 @@ unsigned char* t2d2m_LeArquivoSeguro(const char* arquivo, size_t* tamanho)
 int T2D2M_CamadaPorNome(unsigned id, const char* nome)
 {
     T2D2M_Mapa* m = t2d2m_Entrada(id, true);
-    if (!m || !nome)
+    /* FMP layers have no names: the empty name would find them. */
+    if (!m || !nome || !*nome)
         return -1;
     for (int c = 0; c < T2D2M_CAMADAS; ++c)
         if (m->camadas[c] && nomes[id - 1][c] == nome)

@@ -81,7 +81,8 @@ unsigned T2D2M_ProcuraMapa(const char* apelido);
 /* The map size in pixels; false for a bad handle. */
 bool T2D2M_DimensoesMapa(unsigned id, int* largura, int* altura);
 /// The layer (0 ... 7) of a map made in Tiled whose Tiled name is nome (exact bytes, the first
-/// one when names repeat); -1 for an FMP map, an unknown name or a bad handle. Reads only.
+/// one when names repeat); -1 for an FMP map, an unknown or empty name or a bad handle.
+/// Reads only.
 int T2D2M_CamadaPorNome(unsigned id, const char* nome);
 
 /* ---- Tile maps: view, drawing and animation ------------------------------------------------ */

@@ -4,6 +4,7 @@
 // by Tiled, and tmxrasterizer's picture of each layer against the software and OpenGL drawing).
 #include "fixtures.h"
 #include "harness.h"
+#include "mapa_apoio.h"
 
 #include "t2d2/mapa_internal.h"
 #include "t2d2/torvex2d2.h"
@@ -236,6 +237,14 @@ TEST_F(MapaTiled, LayersAreNamedGroupsFlattenedOthersSkipped)
     EXPECT_EQ(T2D2M_CamadaPorNome(id, "img"), -1);
     EXPECT_EQ(T2D2M_CamadaPorNome(id, nullptr), -1);
     EXPECT_EQ(T2D2M_CamadaPorNome(0, "c0"), -1);
+    // An FMP map's layers have no names, not even the empty one.
+    MapaTeste fmp;
+    fmp.camadas[0].assign(100, 1);
+    ASSERT_TRUE(GravaBytes(pasta / "m.fmp", EscreveFMP(fmp)));
+    unsigned idFmp = T2D2M_CarregaMapa((pasta / "m.fmp").c_str(), (pasta / "tiles.png").c_str());
+    ASSERT_NE(idFmp, 0u);
+    EXPECT_EQ(T2D2M_CamadaPorNome(idFmp, ""), -1);
+    EXPECT_EQ(T2D2M_CamadaPorNome(idFmp, "c0"), -1);
     EXPECT_EQ(mapas[id - 1].camadas[3], nullptr);
     // Tiled layers scroll with the view, and the name is shared like any map's.
     EXPECT_EQ(mapas[id - 1].divisores[0], 1);
