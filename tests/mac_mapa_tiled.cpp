@@ -306,6 +306,32 @@ TEST_F(MapaTiled, FlipsAreExtraBlocksDrawnFlipped)
     EXPECT_EQ(Celulas(outro, 0), std::vector<Sint16>({1, 1, 1, 1, 0, 0}));
 }
 
+TEST_F(MapaTiled, ImageCollectionsAndTheTransparentColourCompose)
+{
+    // Tiles 0 and 2 of a collection, one picture each; the tile sheet's dark corner pixel is
+    // its transparent colour.
+    ASSERT_TRUE(GravaFigura(pasta / "a.png", 8, 8, [](int, int) { return 0xFF0000FFu; }));
+    ASSERT_TRUE(GravaFigura(pasta / "b.png", 8, 8, [](int, int) { return 0x0000FFFFu; }));
+    std::string t = Tmx({Codifica("csv", {1, 5, 7, 0, 0, 0}).tmx});
+    t.replace(t.find("width=\"16\" height=\"16\"/>"), 0, "trans=\"101010\" ");
+    size_t fim = t.find("</tileset>") + 10;
+    t.insert(fim, "<tileset firstgid=\"5\" name=\"c\" tilewidth=\"8\" tileheight=\"8\" "
+                  "tilecount=\"2\"><tile id=\"0\"><image source=\"a.png\" width=\"8\" "
+                  "height=\"8\"/></tile><tile id=\"2\"><image source=\"b.png\" width=\"8\" "
+                  "height=\"8\"/></tile></tileset>");
+    std::string log;
+    unsigned id = Carrega("colecao.tmx", t, &log);
+    ASSERT_NE(id, 0u) << Hex(log);
+    EXPECT_EQ(Celulas(id, 0), std::vector<Sint16>({1, 5, 7, 0, 0, 0}));
+    T2D2_TrocaCorLimpezaTela(0, 0, 64);
+    T2D2_LimpaTela();
+    T2D2M_DesenhaCamada(id, 0, 0, 0, 24, 16);
+    EXPECT_EQ(LePixel(0, 0), Pixel({0, 0, 64, 255})) << "transparent colour";
+    EXPECT_EQ(LePixel(1, 1), Pixel({40, 200, 0, 255}));
+    EXPECT_EQ(LePixel(8, 0), Pixel({255, 0, 0, 255})) << "collection tile 0";
+    EXPECT_EQ(LePixel(16, 0), Pixel({0, 0, 255, 255})) << "collection tile 2";
+}
+
 TEST_F(MapaTiled, AnimationsStepAtSixtyPerSecond)
 {
     // Tile 2 animates: tile 2 for 100 ms (6 steps), tile 3 for 50 ms (3 steps).
