@@ -43,6 +43,31 @@ const long MAX_PIXELS = 1L << 24;
 
 std::string nomes[T2D2M_MAX_MAPAS][T2D2M_CAMADAS];
 
+/* Scratch memory kept from one load to the next: fresh memory costs a page fault per page on
+ * first touch, as much as decoding the cells it holds. Past RETIDO bytes it is given back after
+ * the load. */
+struct Rascunho {
+    std::unique_ptr<unsigned char[]> dados;
+    size_t capacidade = 0;
+    unsigned char* Pede(size_t n)
+    {
+        if (n > capacidade) {
+            dados.reset(new (std::nothrow) unsigned char[n]);
+            capacidade = dados ? n : 0;
+        }
+        return dados.get();
+    }
+    void Devolve()
+    {
+        const size_t RETIDO = size_t(16) << 20;
+        if (capacidade > RETIDO) {
+            dados.reset();
+            capacidade = 0;
+        }
+    }
+};
+Rascunho rascunhoIds, rascunhoBytes;
+
 /* Thrown nowhere: every step returns false with the reason in the reader's state. */
 struct Leitor {
     const char* arquivo;
@@ -198,15 +223,15 @@ bool DecodificaTrecho(Leitor* l, const T2D2T_Camada& c, const T2D2T_Trecho& t, U
         if (!Base64(t.texto, t.tamanhoTexto, destino, tamanho, &n) || n != tamanho)
             return l->Falha("dados base64 inv\xE1lidos ou com tamanho errado");
     } else {
-        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow)
-                                                   unsigned char[t.tamanhoTexto / 4 * 3 + 3]);
+        size_t capacidade = t.tamanhoTexto / 4 * 3 + 3;
+        unsigned char* bytes = rascunhoBytes.Pede(capacidade);
         if (!bytes)
             return l->Falha("sem mem\xF3ria para os dados");
-        if (!Base64(t.texto, t.tamanhoTexto, bytes.get(), t.tamanhoTexto / 4 * 3 + 3, &n))
+        if (!Base64(t.texto, t.tamanhoTexto, bytes, capacidade, &n))
             return l->Falha("dados base64 inv\xE1lidos");
-        bool ok = c.compressao == "zlib"   ? Inflate(bytes.get(), n, 15, destino, tamanho)
-                  : c.compressao == "gzip" ? Inflate(bytes.get(), n, 15 + 16, destino, tamanho)
-                  : c.compressao == "zstd" ? Zstd(bytes.get(), n, destino, tamanho)
+        bool ok = c.compressao == "zlib"   ? Inflate(bytes, n, 15, destino, tamanho)
+                  : c.compressao == "gzip" ? Inflate(bytes, n, 15 + 16, destino, tamanho)
+                  : c.compressao == "zstd" ? Zstd(bytes, n, destino, tamanho)
                                            : l->Falha("compress\xE3o " + c.compressao +
                                                       " desconhecida");
         if (!ok)
@@ -698,7 +723,7 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
     for (const T2D2T_Camada& camada : d.camadas)
         for (const T2D2T_Trecho& t : camada.trechos)
             maiorTrecho = std::max(maiorTrecho, t.largura * t.altura);
-    std::unique_ptr<Uint32[]> ids(new (std::nothrow) Uint32[size_t(maiorTrecho) + 1]);
+    Uint32* ids = reinterpret_cast<Uint32*>(rascunhoIds.Pede((size_t(maiorTrecho) + 1) * 4));
     if (!ids)
         return l->Falha("sem mem\xF3ria para as camadas");
     /* The cell value of each plain id met so far; NENHUM for ids not yet converted. */
@@ -714,11 +739,11 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
         m->camadas[c] = celulas;
         nomes[m - mapas][c] = camada.nome;
         for (const T2D2T_Trecho& t : camada.trechos) {
-            if (!DecodificaTrecho(l, camada, t, ids.get()))
+            if (!DecodificaTrecho(l, camada, t, ids))
                 return false;
             for (long y = 0; y < t.altura; ++y) {
                 Sint16* linha = celulas + (t.y - y0 + y) * largura + (t.x - x0);
-                const Uint32* origem = ids.get() + y * t.largura;
+                const Uint32* origem = ids + y * t.largura;
                 for (long x = 0; x < t.largura; ++x) {
                     Uint32 g = origem[x];
                     int r = g <= Uint32(MAX_BLOCO) ? rapido[g] : NENHUM;
@@ -758,7 +783,10 @@ bool t2d2m_LeTiled(const unsigned char* buf, size_t tamanho, const char* arquivo
     }
     t2d2m_EsqueceNomes(m);
     Leitor l = {arquivo ? arquivo : "", std::string()};
-    if (!buf || !t2d2m_EhTiled(buf, tamanho) || !Le(&l, buf, tamanho, m, graficos)) {
+    bool ok = buf && t2d2m_EhTiled(buf, tamanho) && Le(&l, buf, tamanho, m, graficos);
+    rascunhoIds.Devolve();
+    rascunhoBytes.Devolve();
+    if (!ok) {
         printf(MSG_RECUSA, l.arquivo, l.motivo.empty() ? "n\xE3o \xE9 um mapa" : l.motivo.c_str());
         t2d2m_LiberaCamadas(m);
         t2d2m_EsqueceNomes(m);
