@@ -107,7 +107,7 @@ reaching the end of the vessel before the time bar runs out wins.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtorvex2d2-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "libsdl1.2-dev, libsdl-image1.2-dev, libsdl-mixer1.2-dev, libgl-dev, pkgconf | pkg-config")
+  "libsdl1.2-dev, libsdl-image1.2-dev, libsdl-mixer1.2-dev, libgl-dev, libpugixml-dev, libzstd-dev, zlib1g-dev, pkgconf | pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
   "Torvex2D 2 game library (static libraries and headers)\n\
 Torvex2D 2 is a small SDL 1.2 game library: start-up, frame pacing, sprite\n\

@@ -18,6 +18,9 @@ set(TORVEX2D2_MACOS_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/mapa_leitura.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/mapa_desenho.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tiled.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tmx.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tmj.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/joystick.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/primitivas.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/primitivas_gl.cpp
@@ -42,8 +45,10 @@ function(torvex2d2_add_variant gfx audio)
       target_compile_definitions(${t} PUBLIC T2D2_MACOS_BUILD)
     endif()
   endforeach()
-  # Actors play their types' sounds, so the newer graphics library needs its audio part.
+  # Actors play their types' sounds, so the newer graphics library needs its audio part; its
+  # Tiled map readers parse with pugixml and nlohmann-json and decompress with zlib and zstd
+  # (private, but a static library's users still link them: the package config finds them).
   if(V_MACOS)
-    target_link_libraries(${gfx} PUBLIC ${audio})
+    target_link_libraries(${gfx} PUBLIC ${audio} PRIVATE PkgConfig::T2D2TILED)
   endif()
 endfunction()

@@ -1,13 +1,11 @@
-// A platform scene with the actor module on plataforma.FMP: the player walks with the arrows
-// or the first joystick's hat, jumps with Up, Space or its first button, falls under the map's
-// gravity and lands on bricks, crates and hill slopes; a patrol walks to and fro and bumps into
-// the player; the view follows the player. Esc or closing the window ends it. Arguments: the
-// folder of plataforma.FMP and plataforma.png (default: the conformance data beside the source
-// tree) and a number of frames (default: until Esc).
+// A platform scene with the actor module on the example level, a map made in Tiled (niveis/
+// plataforma.tmx, its tile picture written by the asset generator): the player walks with the
+// arrows or the first joystick's hat, jumps with Up, Space or its first button, falls under the
+// map's gravity and lands on the ground, crates and the hill's slopes, which the level's marker
+// layer (found by its name) gives; a patrol walks to and fro and bumps into the player; the view
+// follows the player. Esc or closing the window ends it. Arguments: the folder of the level
+// (default: the build's copy) and a number of frames (default: until Esc).
 #include "t2d2/torvex2d2.h"
-#include "examples/plataforma_marcas.h"
-
-#include <SDL/SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,26 +39,6 @@ static bool GravaFigura(const std::string& caminho, int l, int a, int n, Uint32 
     }
     const bool ok = SDL_SaveBMP(s, caminho.c_str()) == 0;
     SDL_FreeSurface(s);
-    return ok;
-}
-
-// The library shows block n with frame n - 1, while plataforma.png starts with block 0 (empty):
-// a copy of the 4 x 4 blocks of 32 pixels moved one frame back fits the two together.
-static bool GravaBlocos(const std::string& origem, const std::string& destino)
-{
-    SDL_Surface* img = IMG_Load(origem.c_str());
-    if (!img)
-        return false;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, img->w, img->h, 32, 0xFF0000, 0xFF00,
-                                          0xFF, 0);
-    for (int n = 1; s && n < 16; ++n) {
-        SDL_Rect de = {Sint16(n % 4 * 32), Sint16(n / 4 * 32), 32, 32};
-        SDL_Rect para = {Sint16((n - 1) % 4 * 32), Sint16((n - 1) / 4 * 32), 32, 32};
-        SDL_BlitSurface(img, &de, s, &para);
-    }
-    const bool ok = s && SDL_SaveBMP(s, destino.c_str()) == 0;
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(img);
     return ok;
 }
 
@@ -105,17 +83,18 @@ static void Controla(T2D2A_Ator* jogador, bool noChao, EstadoCena* e)
 bool ExecutaCena(const std::string& dados, const std::string& temporaria, long quadros,
                  EstadoCena* e)
 {
-    const std::string mapaMarcas = temporaria + "/plataforma_marcas.FMP";
-    const std::string blocos = temporaria + "/blocos.bmp";
-    if (!plataforma::GravaComMarcas(dados + "/plataforma.FMP", mapaMarcas) ||
-        !GravaBlocos(dados + "/plataforma.png", blocos) || !RegistraTipos(temporaria))
+    if (!RegistraTipos(temporaria))
         return false;
-    const unsigned mapa = T2D2M_CarregaMapa(mapaMarcas.c_str(), blocos.c_str());
-    if (mapa == 0)
+    // The tileset's own picture becomes the blocks; marker code c is tile 16 + c, block 17 + c.
+    const unsigned mapa = T2D2M_CarregaMapa((dados + "/plataforma.tmx").c_str(), nullptr);
+    const int cenario = T2D2M_CamadaPorNome(mapa, "cenario");
+    if (mapa == 0 || cenario < 0 ||
+        !T2D2M_DefineMarcas(mapa, T2D2M_CamadaPorNome(mapa, "marcas"), 17) ||
+        T2D2M_PegaCamadaMarcas(mapa) < 0) {
+        T2D2M_RemoveMapa(mapa);
         return false;
-    T2D2M_DefineMarcas(mapa, plataforma::CAMADA_MARCAS, plataforma::CODIGO_BASE);
+    }
     T2D2M_DefineGravidade(mapa, 900, 600);
-    T2D2M_DivisorCamada(mapa, 0, 1);  // the picture layer scrolls with the view
 
     // The player starts in the air over a row of crates, the patrol on the ground to its right,
     // heading for the hill.
@@ -150,7 +129,7 @@ bool ExecutaCena(const std::string& dados, const std::string& temporaria, long q
         T2D2A_CentraMapa(jogador.get(), mapa, LARGURA_TELA, ALTURA_TELA);
 
         T2D2_LimpaTela();
-        T2D2M_DesenhaCamada(mapa, 0, 0, 0, LARGURA_TELA, ALTURA_TELA);
+        T2D2M_DesenhaCamada(mapa, unsigned(cenario), 0, 0, LARGURA_TELA, ALTURA_TELA);
         T2D2A_DesenhaAtor(patrulha.get(), mapa, 0, 0);
         T2D2A_DesenhaAtor(jogador.get(), mapa, 0, 0);
         T2D2_Sincroniza(T2D2_FPS_PADRAO);
@@ -164,9 +143,7 @@ bool ExecutaCena(const std::string& dados, const std::string& temporaria, long q
 #ifndef ATOR_PLATAFORMA_SEM_MAIN
 int main(int argc, char** argv)
 {
-    const char* env = std::getenv("ZENTRIVO_TESTDATA");
-    std::string dados = argc > 1 ? argv[1]
-                                 : std::string(env ? env : ZENTRIVO_TESTDATA_DEFAULT) + "/fmp";
+    const std::string dados = argc > 1 ? argv[1] : ZENTRIVO_NIVEIS_DIR;
     const long quadros = argc > 2 ? std::strtol(argv[2], nullptr, 10) : -1;
     char temporaria[] = "/tmp/ator_plataformaXXXXXX";
     if (!mkdtemp(temporaria))
@@ -182,7 +159,7 @@ int main(int argc, char** argv)
     T2D2A_Encerra();
     T2D2M_Encerra();
     T2D2_Encerra();
-    for (const char* f : {"/plataforma_marcas.FMP", "/blocos.bmp", "/jogador.bmp", "/patrulha.bmp"})
+    for (const char* f : {"/jogador.bmp", "/patrulha.bmp"})
         std::remove((std::string(temporaria) + f).c_str());
     std::remove(temporaria);
     if (!ok) {

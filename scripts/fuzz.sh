@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the tile-map reader's libFuzzer target (clang, ASan + UBSan) and runs a bounded campaign
-# seeded with the conformance maps and their big-endian twins.
-# Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s)
+# Builds the tile-map readers' libFuzzer targets (clang, ASan + UBSan) and runs bounded campaigns:
+# the FMP reader seeded with the conformance maps and their big-endian twins, then the Tiled XML
+# and JSON readers seeded with Tiled's example maps as Tiled writes them in every encoding.
+# Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s for the FMP
+# target; FUZZ_TILED_SECONDS, default 20, for each Tiled target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,17 +26,27 @@ fontes=$(grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_]*\.cpp' cmake/Torve
   sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
 for src in $fontes; do
   obj="$saida/obj/$(basename "$src" .cpp).o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ] || [ t2d2/mapa_tiled_internal.h -nt "$obj" ]; then
     # Comparison tracing only where the file's bytes are compared: in the loops over cells it
     # would cost most of each run.
     cmp=()
-    [ "$src" = t2d2/mapa_leitura.cpp ] || cmp=(-fno-sanitize-coverage=trace-cmp)
+    case "$src" in
+      t2d2/mapa_leitura.cpp | t2d2/mapa_tiled.cpp | t2d2/mapa_tmx.cpp | t2d2/mapa_tmj.cpp) ;;
+      *) cmp=(-fno-sanitize-coverage=trace-cmp) ;;
+    esac
     "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer-no-link "${cmp[@]}" -c "$src" -o "$obj"
   fi
   objs+=("$obj")
 done
 "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_mapa.cpp "${objs[@]}" \
-  $(pkg-config --libs SDL_image SDL_mixer sdl) -lGL -pthread -o "$saida/fuzz_mapa"
+  $(pkg-config --libs SDL_image SDL_mixer sdl pugixml libzstd zlib) -lGL -pthread -o "$saida/fuzz_mapa"
+for formato in tmx tmj; do
+  json=0
+  [ $formato = tmx ] || json=1
+  "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer -DFUZZ_TILED_JSON=$json fuzz/fuzz_tiled.cpp \
+    "${objs[@]}" $(pkg-config --libs SDL_image SDL_mixer sdl pugixml libzstd zlib) -lGL -pthread \
+    -o "$saida/fuzz_$formato"
+done
 
 if [ -d "$dados/fmp" ]; then
   cp "$dados"/fmp/*.FMP "$dados"/fmp/*.fmp "$dados"/fmp/*.FMA "$saida/seeds/" 2>/dev/null || true
@@ -48,3 +60,40 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "$saida/fuzz_mapa" "$saida/corpus" "$saida/seeds" -max_total_time="$segundos" -max_len=4096 \
   -rss_limit_mb=2048 -artifact_prefix="$saida/crashes/" -print_final_stats=1 "$@"
+
+# Seeds of the Tiled targets: Tiled's example maps with their tilesets embedded, written by Tiled
+# itself in each encoding (tests/mac_mapa_tiled.cpp holds the extension that forces them), and
+# two small maps of our own so that the campaign starts from something without Tiled.
+tiled_segundos=${FUZZ_TILED_SECONDS:-20}
+sementes="$saida/seeds-tiled"
+mkdir -p "$sementes/tmx" "$sementes/tmj" "$saida/corpus-tmx" "$saida/corpus-tmj"
+printf '<map orientation="orthogonal" width="2" height="2" tilewidth="8" tileheight="8"><tileset firstgid="1" tilewidth="8" tileheight="8" tilecount="4" columns="2"><image source="t.png" trans="ff00ff"/><tile id="1"><animation><frame tileid="0" duration="100"/><frame tileid="3" duration="50"/></animation></tile></tileset><layer name="a" width="2" height="2"><data encoding="csv">1,2147483650,2,0</data></layer></map>' \
+  > "$sementes/tmx/pequeno.tmx"
+printf '{"type":"map","orientation":"orthogonal","width":2,"height":2,"tilewidth":8,"tileheight":8,"infinite":true,"tilesets":[{"firstgid":1,"tilewidth":8,"tileheight":8,"tilecount":4,"columns":2,"image":"t.png"}],"layers":[{"type":"group","layers":[{"type":"tilelayer","name":"a","chunks":[{"x":-2,"y":0,"width":2,"height":1,"data":[1,1073741826]}]}]}]}' \
+  > "$sementes/tmj/pequeno.tmj"
+if command -v tiled > /dev/null && [ -d /usr/share/doc/tiled/examples ]; then
+  t=$(mktemp -d)
+  cp -r /usr/share/doc/tiled/examples "$t/ex"
+  find "$t/ex" -name '*.gz' -exec gunzip -f {} +
+  mkdir -p "$t/cfg/tiled/extensions" "$t/rt"
+  chmod 700 "$t/rt"
+  sed -n '/^const char\* const EXTENSAO = R"(/,/^)";/p' tests/mac_mapa_tiled.cpp | sed '1d;$d' \
+    > "$t/cfg/tiled/extensions/enc.js"
+  n=0
+  for m in $(find "$t/ex" -name '*.tmx' | sort); do
+    n=$((n + 1))
+    for f in tmx-csv tmx-zlib tmj-zstd; do
+      QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$t/rt" XDG_CONFIG_HOME="$t/cfg" \
+        tiled --embed-tilesets --export-map "$f" "$m" "$sementes/${f%%-*}/$n-$f.${f%%-*}" \
+        > /dev/null 2>&1 || true
+    done
+  done
+  rm -rf "$t"
+else
+  echo "fuzz.sh: tiled not found; the Tiled targets start from two small maps"
+fi
+for formato in tmx tmj; do
+  "$saida/fuzz_$formato" "$saida/corpus-$formato" "$sementes/$formato" \
+    -max_total_time="$tiled_segundos" -max_len=32768 -dict=fuzz/tiled.dict -rss_limit_mb=2048 \
+    -artifact_prefix="$saida/crashes/$formato-" -print_final_stats=1 "$@"
+done

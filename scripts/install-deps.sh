@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgl-dev
   libstb-dev fonts-dejavu-core libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+  libpugixml-dev nlohmann-json3-dev libzstd-dev tiled
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   clang libclang-rt-14-dev

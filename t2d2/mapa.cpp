@@ -7,6 +7,7 @@
  * owns one user of.
  */
 #include "mapa_internal.h"
+#include "mapa_tiled_internal.h"
 #include "t2d2_internal.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ static void Esvazia(T2D2M_Mapa* m)
         m->idSpriteSet = 0;
     }
     t2d2m_LiberaCamadas(m);
+    t2d2m_EsqueceNomes(m);
     m->apelido[0] = '\0';
     m->carregado = false;
 }
@@ -198,7 +200,12 @@ unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos)
     size_t tamanho = 0;
     unsigned char* buf = LeArquivo(arquivo, &tamanho);
     T2D2M_Graficos graficos = {nullptr, 0};
-    bool lido = buf && t2d2m_LeFMP(buf, tamanho, m, arquivoBlocos ? nullptr : &graficos);
+    T2D2M_Graficos* pedido = arquivoBlocos ? nullptr : &graficos;
+    /* Maps made in Tiled are text, which no FMP container starts with. */
+    bool tiled = buf && t2d2m_EhTiled(buf, tamanho);
+    bool lido = buf && (tiled
+                            ? t2d2m_LeTiled(buf, tamanho, arquivo, m, pedido)
+                            : t2d2m_LeFMP(buf, tamanho, m, pedido));
     free(buf);
     if (lido)
         m->idSpriteSet = CarregaBlocos(m, arquivoBlocos, &graficos);
@@ -209,8 +216,9 @@ unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos)
         return 0;
     }
 
+    /* Tiled maps scroll every layer with the view, as Tiled shows them. */
     for (int& d : m->divisores)
-        d = 0;
+        d = tiled ? 1 : 0;
     m->usuarios = 1;
     m->x = m->y = 0;
     m->camadaMarcas = -1;

@@ -20,6 +20,9 @@
  * Cell values are 16 bits: a marker code matches a cell when codigoBase + code, taken to 16
  * bits as T2D2M_AlteraBloco stores it, equals the cell. Pixels left of or above the map lie in
  * cells outside it (division rounds down), and cells outside the map are free.
+ *
+ * Orthogonal maps made in Tiled (.tmx XML, .tmj JSON) load through the same call, recognised by
+ * their content: tile layers become layers 0, 1, ... and tile id n is block n.
  */
 #ifndef T2D2_MAPA_H
 #define T2D2_MAPA_H
@@ -89,6 +92,10 @@ void T2D2M_RemoveMapa(unsigned id);
 unsigned T2D2M_ProcuraMapa(const char* apelido);
 /* The map size in pixels; false for a bad handle. */
 bool T2D2M_DimensoesMapa(unsigned id, int* largura, int* altura);
+/* The layer (0 ... 7) of a map made in Tiled whose Tiled name is nome (exact bytes, the first
+   one when names repeat); -1 for an FMP map, an unknown or empty name or a bad handle.
+   Reads only. */
+int T2D2M_CamadaPorNome(unsigned id, const char* nome);
 
 /* ---- Tile maps: view, drawing and animation ------------------------------------------------ */
 

@@ -49,9 +49,8 @@ struct Pad {
 
 TEST(AtorPlataforma, PlayerLandsWalksAndJumpsWithKeysAndAPad)
 {
-    const std::string dados = t2d2test::PastaTestdata() + "/fmp";
-    if (!std::ifstream(dados + "/plataforma.FMP").good())
-        GTEST_SKIP() << "plataforma.FMP not found: set ZENTRIVO_TESTDATA to the testdata folder";
+    // The example's own level, written into the build: no conformance data needed.
+    const std::string dados = ZENTRIVO_NIVEIS_DIR;
     Pad pad;
     const std::string erro = pad.Anexa();
     ASSERT_EQ(erro, "");

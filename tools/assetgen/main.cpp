@@ -6,6 +6,7 @@
 // The jobs are independent files; two worker threads take them in order (largest first).
 #include "assets.h"
 #include "icons.h"
+#include "tiles.h"
 #include "level.h"
 
 #include <sys/stat.h>
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
         mkdir(argv[2], 0755);
         if (ag::GravaIcones(argv[2])) return 0;
         std::fprintf(stderr, "assetgen: cannot write the icons into %s\n", argv[2]);
+        return 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--tiles") {
+        if (ag::GravaTilesPlataforma(argv[2])) return 0;
+        std::fprintf(stderr, "assetgen: cannot write the tiles into %s\n", argv[2]);
         return 1;
     }
     if (argc < 2 || argc > 3) {
