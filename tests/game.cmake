@@ -25,7 +25,8 @@ if(TARGET zentrivogame)
   # The sanitized build takes its pictures from the ordinary generator (scripts/test-sanitize.sh):
   # an uninstrumented generator makes the same bytes in a fraction of the time.
   if(TARGET assets AND NOT ZENTRIVO_SANITIZE)
-    foreach(t test_game_e2e test_game_flow test_level jogo_autopiloto jogo_soak jogo_macaco)
+    foreach(t test_game_e2e test_game_flow test_level jogo_autopiloto jogo_soak jogo_macaco
+              test_game_quebrados)
       if(TARGET ${t})
         add_dependencies(${t} assets)
       endif()
