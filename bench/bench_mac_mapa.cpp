@@ -4,7 +4,9 @@
 //   one full-screen layer draw (1024 x 768 of 16 x 16 blocks, view off the block grid: 65 x 49
 //     blocks), beside the same 3185 sprite draws issued directly;
 //   one T2D2M_MoveNoMapa of a 100-pixel diagonal step over walls and slopes (mode 1), beside the
-//     same step through free space.
+//     same step through free space;
+//   one 10^7-pixel step of a box across the map and out of it, and one into the walls (its cost
+//     is that of crossing the map, not of the step's length).
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
 
@@ -190,12 +192,24 @@ void BM_MoveNoMapaDiagonal100(benchmark::State& st)
     }
 }
 
+void BM_MoveNoMapaDezMilhoes(benchmark::State& st)
+{
+    unsigned id = st.range(0) ? mapaMarcas : mapaLivre;
+    st.SetLabel(st.range(0) ? "into walls and slopes" : "across free space and out");
+    for (auto _ : st) {
+        int dx = 10000000, dy = st.range(0) ? 9999999 : 0;
+        T2D2M_MoveNoMapa(id, -100, 20, 16, 16, &dx, &dy, 1);
+        benchmark::DoNotOptimize(dx + dy);
+    }
+}
+
 BENCHMARK(BM_CarregaMaiorMapa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeBytesDoMaiorMapa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterpretaMaiorMapaSemGraficos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DesenhaCamadaTelaCheia)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DesenhaMesmosSpritesDireto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveNoMapaDiagonal100)->Arg(1)->Arg(0);
+BENCHMARK(BM_MoveNoMapaDezMilhoes)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

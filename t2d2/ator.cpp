@@ -13,6 +13,7 @@
 #include "t2d2_mapa.h"
 #include "ta2/torvexaudio2.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -176,14 +177,28 @@ static void PosicaoVista(unsigned mapa, int* x, int* y)
         *x = *y = 0;
 }
 
-/* A step in whole pixels, rounded away from zero. */
-static int Arredonda(double v)
+/* A step in whole pixels, rounded away from zero (still a double: it may lie past the int
+ * range). */
+static double Arredonda(double v)
 {
     if (v > 0)
-        return int(std::ceil(v));
+        return std::ceil(v);
     if (v < 0)
-        return int(std::floor(v));
+        return std::floor(v);
     return 0;
+}
+
+/* A coordinate as an int, held at the ends of the int range (NaN gives 0): positions and steps
+ * are doubles that a program may drive anywhere. */
+static int Inteiro(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
 }
 
 /* ---- Module and registry ------------------------------------------------------------------ */
@@ -192,9 +207,25 @@ bool T2D2A_Inicia()
 {
     if (T2D2A_inicializado)
         return false;
-    Limpa(&filaGlobal);
     T2D2A_inicializado = true;
     return true;
+}
+
+void t2d2a_EsqueceSpriteSets()
+{
+    for (T2D2A_Tipo& t : tipos) {
+        if (t.idSpriteSet == 0)
+            continue;
+        /* The set is gone already; the rest goes as a removal takes it. */
+        t.idSpriteSet = 0;
+        const int n = t.numSons < 0 ? 0 : (t.numSons > T2D2A_MAX_SONS ? T2D2A_MAX_SONS : t.numSons);
+        for (int i = 0; i < n; ++i) {
+            if (t.sons[i] != 0)
+                TA2_RemoveEfeito(t.sons[i]);
+            t.sons[i] = 0;
+        }
+        t.numSons = 0;
+    }
 }
 
 void T2D2A_Encerra()
@@ -309,12 +340,20 @@ bool T2D2A_DentroRetangulo(T2D2A_Ator* ator, int x, int y, int largura, int altu
 static void MoveNoMapa(T2D2A_Ator* ator, const T2D2A_Tipo* t, unsigned mapa, bool cai, double vx,
                        double* dx, double* dy)
 {
-    const int pedidoX = Arredonda(*dx), pedidoY = Arredonda(*dy);
+    /* The map lies in the int range: a box or a step beyond it meets nothing there, and only
+     * the part of a step within the range is handed over. */
+    const double inteiroX = Arredonda(*dx), inteiroY = Arredonda(*dy);
+    const double caixaX = std::ceil(ator->x - t->caixaLargura / 2);
+    const double caixaY = std::ceil(ator->y - t->caixaAltura / 2);
+    if (!(caixaX >= INT_MIN && caixaX <= INT_MAX && caixaY >= INT_MIN && caixaY <= INT_MAX)) {
+        *dx = inteiroX;
+        *dy = inteiroY;
+        return;
+    }
+    const int pedidoX = Inteiro(inteiroX), pedidoY = Inteiro(inteiroY);
     int novoX = pedidoX, novoY = pedidoY;
-    const int bx = int(std::ceil(ator->x - t->caixaLargura / 2));
-    const int by = int(std::ceil(ator->y - t->caixaAltura / 2));
-    T2D2M_MoveNoMapa(mapa, bx, by, t->caixaLargura, t->caixaAltura, &novoX, &novoY,
-                     cai ? 1 : 0);
+    T2D2M_MoveNoMapa(mapa, int(caixaX), int(caixaY), t->caixaLargura, t->caixaAltura, &novoX,
+                     &novoY, cai ? 1 : 0);
     if (novoX != pedidoX) {
         if (vx > 0) {
             Escreve(ator, T2D2A_EV_BATEU, T2D2A_BLOQUEIO_DIREITA);
@@ -352,8 +391,8 @@ static void MoveNoMapa(T2D2A_Ator* ator, const T2D2A_Tipo* t, unsigned mapa, boo
                     *dx > 0 ? T2D2A_BLOQUEIO_DIREITA : T2D2A_BLOQUEIO_ESQUERDA);
         }
     }
-    *dx = novoX;
-    *dy = novoY;
+    *dx = novoX == pedidoX ? inteiroX : novoX;
+    *dy = novoY == pedidoY ? inteiroY : novoY;
 }
 
 void T2D2A_AtualizaAtor(T2D2A_Ator* ator, unsigned mapa, int largura, int altura)
@@ -365,7 +404,9 @@ void T2D2A_AtualizaAtor(T2D2A_Ator* ator, unsigned mapa, int largura, int altura
     /* Events without a defined parametro carry the last timer that ran out in this update. */
     int parametro = 0;
     for (int i = 0; i < T2D2A_TEMPORIZADORES; ++i) {
-        if (ator->temporizadores[i] != 0 && --ator->temporizadores[i] == 0) {
+        /* Counted in unsigned arithmetic: a timer at INT_MIN goes on at INT_MAX. */
+        if (ator->temporizadores[i] != 0 &&
+            (ator->temporizadores[i] = int(unsigned(ator->temporizadores[i]) - 1u)) == 0) {
             Escreve(ator, T2D2A_EV_TEMPORIZADOR, i);
             parametro = i;
         }
@@ -459,7 +500,8 @@ void T2D2A_DesenhaAtor(T2D2A_Ator* ator, unsigned mapa, int dx, int dy)
         return;
     int vistaX, vistaY;
     PosicaoVista(mapa, &vistaX, &vistaY);
-    const int sx = int(ator->x + dx) - vistaX, sy = int(ator->y + dy) - vistaY;
+    const int sx = Inteiro(double(Inteiro(ator->x + dx)) - vistaX);
+    const int sy = Inteiro(double(Inteiro(ator->y + dy)) - vistaY);
     if (!t->gira) {
         const Extremos e = Extremidades(t);
         T2D2_DesenhaSprite(t->idSpriteSet, quadro, sx + e.l, sy + e.t);
@@ -468,8 +510,8 @@ void T2D2A_DesenhaAtor(T2D2A_Ator* ator, unsigned mapa, int dx, int dy)
     int x[4], y[4];
     for (int k = 0; k < 4; ++k) {
         const double a = (ator->angulo + t->angulos[k]) * PI / 180.0;
-        x[k] = int(sx + t->distancias[k] * std::cos(a));
-        y[k] = int(sy - t->distancias[k] * std::sin(a));
+        x[k] = Inteiro(sx + t->distancias[k] * std::cos(a));
+        y[k] = Inteiro(sy - t->distancias[k] * std::sin(a));
     }
     T2D2_DesenhaSpriteEfeito(t->idSpriteSet, quadro, x, y, 255, 255, 255, 255);
 }
@@ -496,16 +538,16 @@ bool T2D2A_ColidiuAtores(T2D2A_Ator* a, T2D2A_Ator* b)
     if (!QuadroAtual(ta, a, &qa) || !QuadroAtual(tb, b, &qb))
         return false;
     const Extremos ea = Extremidades(ta), eb = Extremidades(tb);
-    if (!T2D2_ColidiuSprites(ta->idSpriteSet, qa, int(a->x + ea.l), int(a->y + ea.t),
-                             tb->idSpriteSet, qb, int(b->x + eb.l), int(b->y + eb.t)))
+    if (!T2D2_ColidiuSprites(ta->idSpriteSet, qa, Inteiro(a->x + ea.l), Inteiro(a->y + ea.t),
+                             tb->idSpriteSet, qb, Inteiro(b->x + eb.l), Inteiro(b->y + eb.t)))
         return false;
     if (T2D2A_Evento* e = Escreve(a, T2D2A_EV_COLIDIU, b->tipo)) {
-        e->x = int(a->x);
-        e->y = int(a->y);
+        e->x = Inteiro(a->x);
+        e->y = Inteiro(a->y);
     }
     if (T2D2A_Evento* e = Escreve(b, T2D2A_EV_COLIDIU, a->tipo)) {
-        e->x = int(b->x);
-        e->y = int(b->y);
+        e->x = Inteiro(b->x);
+        e->y = Inteiro(b->y);
     }
     return true;
 }
@@ -515,8 +557,8 @@ bool T2D2A_ColidiuMarca(T2D2A_Ator* ator, unsigned mapa, int codigo)
     const T2D2A_Tipo* t = TipoDe(ator);
     if (!t)
         return false;
-    return T2D2M_ColidiuMarca(mapa, int(std::ceil(ator->x - t->caixaLargura / 2)),
-                              int(std::ceil(ator->y - t->caixaAltura / 2)), t->caixaLargura,
+    return T2D2M_ColidiuMarca(mapa, Inteiro(std::ceil(ator->x - t->caixaLargura / 2)),
+                              Inteiro(std::ceil(ator->y - t->caixaAltura / 2)), t->caixaLargura,
                               t->caixaAltura, codigo);
 }
 
@@ -524,12 +566,12 @@ bool T2D2A_ColidiuMarca(T2D2A_Ator* ator, unsigned mapa, int codigo)
  * A map narrower than the view keeps the view at 0 rather than at a negative position. */
 static int Centra(double posicao, int vista, int mapa)
 {
-    const int d = int(posicao) - vista / 2;
+    const long long d = static_cast<long long>(Inteiro(posicao)) - vista / 2;
     int v;
     if (d < 0)
         v = 0;
-    else if (d < mapa - vista)
-        v = d;
+    else if (d < static_cast<long long>(mapa) - vista)
+        v = int(d);
     else
         v = mapa - vista - 1;
     return v < 0 ? 0 : v;
@@ -606,7 +648,7 @@ int T2D2A_TocaSomTela(T2D2A_Ator* ator, unsigned indice, unsigned mapa)
         return -1;
     int vistaX, vistaY;
     PosicaoVista(mapa, &vistaX, &vistaY);
-    return TA2_TocaEfeitoTela(s, int(ator->x - vistaX));
+    return TA2_TocaEfeitoTela(s, Inteiro(ator->x - vistaX));
 }
 
 /* ---- Event queues ------------------------------------------------------------------------ */

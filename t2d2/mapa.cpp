@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 bool T2D2M_inicializado = false;
 bool T2D2M_encerrando = false;
@@ -107,27 +108,43 @@ void T2D2M_RemoveMapa(unsigned id)
     Esvazia(m);
 }
 
+void t2d2m_EsqueceSpriteSets()
+{
+    for (T2D2M_Mapa& m : mapas)
+        m.idSpriteSet = 0;
+}
+
 unsigned T2D2M_ProcuraMapa(const char* apelido)
 {
     if (!apelido)
         return 0;
+    /* A free entry's empty name must not make "" a handle. */
     for (unsigned i = 0; i < unsigned(T2D2M_MAX_MAPAS); ++i)
-        if (strcmp(mapas[i].apelido, apelido) == 0)
+        if (mapas[i].carregado && strcmp(mapas[i].apelido, apelido) == 0)
             return i + 1;
     return 0;
 }
 
-/* The whole file in memory (caller frees), or null when it cannot be read. */
+/* Largest map file read: eight layers of the reader's largest size (32 MiB each) and the
+ * largest block graphics (64 MiB), with room for the chunk headers. */
+static const long long MAX_ARQUIVO = 8LL * (32LL << 20) + (64LL << 20) + (1LL << 20);
+
+/* The whole file in memory (caller frees), or null when it cannot be read. Only regular files
+ * are read (a folder or a device has no size to trust, and a pipe would block the open), and
+ * none larger than any map the reader accepts. */
 static unsigned char* LeArquivo(const char* arquivo, size_t* tamanho)
 {
+    struct stat st;
+    if (stat(arquivo, &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
     FILE* f = fopen(arquivo, "rb");
     if (!f)
         return nullptr;
     unsigned char* buf = nullptr;
-    long n = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        n = ftell(f);
-    if (n >= 0 && fseek(f, 0, SEEK_SET) == 0) {
+    long long n = -1;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_ARQUIVO)
+        n = st.st_size;
+    if (n >= 0) {
         buf = static_cast<unsigned char*>(malloc(n > 0 ? size_t(n) : 1));
         if (buf && fread(buf, 1, size_t(n), f) != size_t(n)) {
             free(buf);
@@ -275,7 +292,7 @@ static Sint16* CamadaMarcas(unsigned id, T2D2M_Mapa** mapa)
 static long ProcuraDesde(const T2D2M_Mapa* m, const Sint16* c, long inicio, int codigo)
 {
     long total = long(m->largura) * m->altura;
-    long valor = long(m->codigoBase) + codigo;
+    const Sint16 valor = t2d2m_ValorMarca(m, codigo);
     for (long i = inicio < 0 ? 0 : inicio; i < total; ++i)
         if (c[i] == valor)
             return i;
@@ -328,12 +345,15 @@ bool T2D2M_ColidiuMarca(unsigned id, int x, int y, int largura, int altura, int 
     Sint16* c = CamadaMarcas(id, &m);
     if (!c)
         return false;
-    long valor = long(m->codigoBase) + codigo;
-    int c0 = x / m->larguraBloco, c1 = int((long(x) + largura - 1) / m->larguraBloco);
-    int r0 = y / m->alturaBloco, r1 = int((long(y) + altura - 1) / m->alturaBloco);
-    for (int r = r0 < 0 ? 0 : r0; r <= r1 && r < m->altura; ++r)
-        for (int col = c0 < 0 ? 0 : c0; col <= c1 && col < m->largura; ++col)
-            if (c[long(r) * m->largura + col] == valor)
+    const Sint16 valor = t2d2m_ValorMarca(m, codigo);
+    const long long lb = m->larguraBloco, ab = m->alturaBloco;
+    const long long c0 = t2d2m_BlocoDoPixel(x, lb);
+    const long long c1 = t2d2m_BlocoDoPixel(static_cast<long long>(x) + largura - 1, lb);
+    const long long r0 = t2d2m_BlocoDoPixel(y, ab);
+    const long long r1 = t2d2m_BlocoDoPixel(static_cast<long long>(y) + altura - 1, ab);
+    for (long long r = r0 < 0 ? 0 : r0; r <= r1 && r < m->altura; ++r)
+        for (long long col = c0 < 0 ? 0 : c0; col <= c1 && col < m->largura; ++col)
+            if (c[r * m->largura + col] == valor)
                 return true;
     return false;
 }

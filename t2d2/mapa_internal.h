@@ -24,6 +24,24 @@ Sint16* t2d2m_Camada(T2D2M_Mapa* m, unsigned camada);
  * for nothing (also for animations and frames outside the tables). */
 int t2d2m_BlocoDaCelula(const T2D2M_Mapa* m, int valor);
 
+/* The block of pixel p with blocks of side lado: division rounding down, so that the pixels left
+ * of or above the map fall in the cells -1, -2, ... outside it rather than in cell 0. */
+inline long long t2d2m_BlocoDoPixel(long long p, long long lado)
+{
+    long long q = p / lado;
+    return q * lado > p ? q - 1 : q;
+}
+/* The cell value of a marker code: codigoBase + codigo as the 16 bits a cell holds, so that
+ * writing a marker and every search or collision test compare the same value. */
+inline Sint16 t2d2m_ValorMarca(const T2D2M_Mapa* m, int codigo)
+{
+    return Sint16(Uint16(unsigned(m->codigoBase) + unsigned(codigo)));
+}
+/* The marker code a cell value stands for, taken modulo 2^16 like the value itself. */
+inline int t2d2m_CodigoDaCelula(const T2D2M_Mapa* m, Sint16 valor)
+{
+    return Sint16(Uint16(unsigned(Uint16(valor)) - unsigned(m->codigoBase)));
+}
 /* A map's own block graphics, as its "BGFX", "BKDT" and "CMAP" chunks give them. */
 struct T2D2M_Graficos {
     SDL_Surface* imagem; /* blocks side by side in one row, 32-bit RGBA bytes; null when none */

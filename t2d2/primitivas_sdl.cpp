@@ -343,18 +343,22 @@ static void percorreElipse(long long raioX, long long raioY, F ponto)
 }
 
 /* Opens the surface and hands each first-quadrant point of the ellipse to
- * ponto(a, cx, cy, px, py), when the ellipse is within bounds and can touch the surface. */
-template <typename F>
-static void desenhaElipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b, F ponto)
+ * ponto(a, cx, cy, px, py), then calls fim() with the surface still open, when the ellipse is
+ * within bounds and can touch the surface. */
+template <typename F, typename G>
+static void desenhaElipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b, F ponto,
+                          G fim)
 {
     Alvo a;
     if (raioX < 1 || raioY < 1 || raioX > RAIO_MAXIMO || raioY > RAIO_MAXIMO ||
         !abre(&a, r, g, b))
         return;
     const long long cx = x, cy = y;
-    if (tocaSuperficie(a, cx, cy, raioX, raioY))
+    if (tocaSuperficie(a, cx, cy, raioX, raioY)) {
         percorreElipse(raioX, raioY,
                        [&](long long px, long long py) { ponto(a, cx, cy, px, py); });
+        fim();
+    }
     fecha(a);
 }
 
@@ -366,15 +370,37 @@ static void elipse(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b
                       pixel(a, cx - px, cy + py);
                       pixel(a, cx + px, cy - py);
                       pixel(a, cx - px, cy - py);
-                  });
+                  },
+                  [] {});
 }
 
 static void elipsePreenchida(int x, int y, int raioX, int raioY, Uint8 r, Uint8 g, Uint8 b)
 {
+    /* The walk's points come row by row (y never grows, x never shrinks), and the spans of one
+     * row nest: only the widest, the row's last point, is drawn, once per row rather than once
+     * per point of a flat first region. */
+    bool pendente = false;
+    long long linha = 0, meia = 0;
+    auto desenha = [&](const Alvo& a, long long cx, long long cy) {
+        faixa(a, cy + linha, cx - meia, cx + meia);
+        faixa(a, cy - linha, cx - meia, cx + meia);
+    };
+    long long cx = 0, cy = 0;
+    const Alvo* alvo = nullptr;
     desenhaElipse(x, y, raioX, raioY, r, g, b,
-                  [](const Alvo& a, long long cx, long long cy, long long px, long long py) {
-                      faixa(a, cy + py, cx - px, cx + px);
-                      faixa(a, cy - py, cx - px, cx + px);
+                  [&](const Alvo& a, long long px0, long long py0, long long px, long long py) {
+                      if (pendente && py != linha)
+                          desenha(a, cx, cy);
+                      alvo = &a;
+                      cx = px0;
+                      cy = py0;
+                      pendente = true;
+                      linha = py;
+                      meia = px;
+                  },
+                  [&]() {
+                      if (pendente && alvo)
+                          desenha(*alvo, cx, cy);
                   });
 }
 

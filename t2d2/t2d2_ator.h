@@ -135,9 +135,10 @@ static_assert(offsetof(T2D2A_Ator, naoUsados2) ==
 
 /* ---- Module and type registry ----------------------------------------------------------- */
 
-/* Marks the module started; false when it already was. */
+/* Marks the module started; false when it already was. The global queue keeps its events. */
 bool T2D2A_Inicia();
-/* Removes every registered type and marks the module stopped. */
+/* Removes every registered type and marks the module stopped. The library's shutdown, which
+ * frees every sprite set, also unregisters the types (without freeing anything twice). */
 void T2D2A_Encerra();
 /* Registers type id (0 ... 127) with its sprite set cut into largura x altura frames, its
  * collision box, numAnimacoes (<= 64) animations and numSons (<= 40) sounds; false on failure. */

@@ -53,6 +53,16 @@ void t2d2_TrataEventoJoystick(const SDL_Event& e);
 #endif
 
 #ifdef T2D2_MACOS_BUILD
+/* ---- Tile maps and actors (mapa.cpp, ator.cpp), told of the library's shutdown ------------ */
+
+/* The shutdown frees every sprite set, and a later start may hand the same handles to
+ * unrelated sets: the maps forget their block sets (and stay loaded), the actor types are
+ * unregistered (their sounds released as a removal does). Neither frees a set. */
+void t2d2m_EsqueceSpriteSets();
+void t2d2a_EsqueceSpriteSets();
+#endif
+
+#ifdef T2D2_MACOS_BUILD
 /* ---- Drawing primitives (primitivas_gl.cpp, primitivas_sdl.cpp) ------------------------- */
 
 /* Bind the nine primitive operations to the OpenGL set (point size 1) or the software set. */

@@ -10,6 +10,16 @@
  *
  * Files of every map type the editor writes are read to plain block numbers: type 0 (byte
  * offsets), type 1 (block numbers) and the run-length types 2 and 3, little- or big-endian.
+ * Two bytes of the "MPHD" header decide how the rest is read: byte 2, the byte order (non-zero
+ * little-endian, 0 big-endian), and byte 3, the map type. A type-0 map's cells are byte offsets
+ * (a block number times the block-structure size of header bytes 18-19, 32 when absent or
+ * below 4; an animation -k as -16k), so are its frame-list values, and its animation records
+ * hold negative byte offsets counted from the end of the "ANDT" chunk; all are read back to
+ * block numbers and indices.
+ *
+ * Cell values are 16 bits: a marker code matches a cell when codigoBase + code, taken to 16
+ * bits as T2D2M_AlteraBloco stores it, equals the cell. Pixels left of or above the map lie in
+ * cells outside it (division rounds down), and cells outside the map are free.
  */
 #ifndef T2D2_MAPA_H
 #define T2D2_MAPA_H
@@ -74,7 +84,8 @@ void T2D2M_Encerra();
 unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos);
 /* Drops one user of a map; the last one frees its layers and block sprite set. */
 void T2D2M_RemoveMapa(unsigned id);
-/* The handle of the map loaded under apelido (exact bytes), or 0. */
+/* The handle of the map loaded under apelido (exact bytes), or 0 (also for "", a free entry's
+ * name). */
 unsigned T2D2M_ProcuraMapa(const char* apelido);
 /* The map size in pixels; false for a bad handle. */
 bool T2D2M_DimensoesMapa(unsigned id, int* largura, int* altura);
@@ -126,7 +137,9 @@ enum {
 /* Moves the box (top left x, y, map pixels) by the wanted step *dx, *dy pixel by pixel through
  * the marker layer's solid blocks and slopes and writes back the step it could take. modo 0:
  * slopes are diagonal walls (top view); 1: slopes are floors and ceilings (side view); any other
- * value moves only horizontally. Without a map or marker layer the step is left unchanged. */
+ * value moves only horizontally. Without a map or marker layer the step is left unchanged. The
+ * work is bounded by a crossing of the map, whatever the step: off the map, and where the box
+ * stands still against a wall, passes are counted rather than walked. */
 void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* dx, int* dy,
                       unsigned char modo);
 

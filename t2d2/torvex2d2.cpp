@@ -122,6 +122,11 @@ void t2d2_ApagaTabelas()
     c_shutdown = true;
     t2d2_EncerraAntecipacao();
     printf("Apagando os spritesets e fontes do sistema.\n");
+#ifdef T2D2_MACOS_BUILD
+    /* Maps and actor types hold handles of sets freed below. */
+    t2d2m_EsqueceSpriteSets();
+    t2d2a_EsqueceSpriteSets();
+#endif
     for (unsigned id = 1; id <= T2D2_MAX_FONTES; ++id)
         T2D2_RemoveFonte(id);
     for (unsigned id = 1; id <= T2D2_MAX_SPRITESETS; ++id)

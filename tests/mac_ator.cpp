@@ -7,11 +7,13 @@
 #include "mapa_apoio.h"
 
 #include "examples/plataforma_marcas.h"
+#include "t2d2/t2d2_internal.h"
 #include "ta2/torvexaudio2.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -839,6 +841,153 @@ TEST_F(Atores, LandsWalksUpAHillAndBumpsAPlatformOnPlataforma)
     EXPECT_TRUE(bateu);
     EXPECT_DOUBLE_EQ(b->y, 328) << "box top against the crates' bottom";
     EXPECT_EQ(b->velocidadeVertical, 0);
+}
+
+// The library's shutdown frees every sprite set; after a new start an unrelated set may get
+// the same handle. A map or an actor type of the old run must neither free nor draw it: the
+// maps keep their cells without block pictures, the types are unregistered and can be
+// registered again.
+TEST_F(Atores, ALibraryRestartLeavesTheNewRunsSpriteSetsAlone)
+{
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
+    Quadrado(1);
+    const unsigned blocosAntes = T2D2_ProcuraSpriteSet((pasta / "blocos.png").c_str());
+    const unsigned quadradoAntes = T2D2_ProcuraSpriteSet((pasta / "quadrado.png").c_str());
+    ASSERT_NE(blocosAntes, 0u);
+    ASSERT_NE(quadradoAntes, 0u);
+    t2d2test::EncerraEmSilencio();
+    ASSERT_TRUE(t2d2test::IniciaEmSilencio());
+    ASSERT_TRUE(t2d2test::GravaFigura(pasta / "outro.png", 32, 16, [](int, int) { return AZUL; }));
+    ASSERT_TRUE(t2d2test::GravaFigura(pasta / "mais.png", 32, 16, [](int, int) { return AZUL; }));
+    const unsigned outro = T2D2_CarregaSpriteSet((pasta / "outro.png").c_str(), 16, 16);
+    const unsigned mais = T2D2_CarregaSpriteSet((pasta / "mais.png").c_str(), 16, 16);
+    ASSERT_EQ(outro, blocosAntes) << "the new set takes the freed handle";
+    ASSERT_EQ(mais, quadradoAntes);
+
+    EXPECT_EQ(T2D2A_PegaTipo(1), nullptr) << "the type lost its picture with the library";
+    EXPECT_EQ(T2D2A_CriaAtor(1, 0, 0, 0), nullptr);
+    EXPECT_EQ(::mapas[mapa - 1].idSpriteSet, 0u) << "the map forgot its block set";
+    EXPECT_TRUE(T2D2M_ColidiuMarca(mapa, 0, 160, 16, 16, 3)) << "the map's cells stay";
+    T2D2M_DesenhaCamada(mapa, 0, 0, 0, 320, 192);  // draws nothing rather than the new set
+    T2D2A_RemoveAtor(1);
+    T2D2M_RemoveMapa(mapa);
+    CapturaSaida c;
+    c.Comeca();
+    T2D2A_Encerra();
+    T2D2M_Encerra();
+    c.Termina();
+    EXPECT_EQ(T2D2_ProcuraSpriteSet((pasta / "outro.png").c_str()), outro) << "still loaded";
+    EXPECT_EQ(T2D2_ProcuraSpriteSet((pasta / "mais.png").c_str()), mais) << "still loaded";
+    EXPECT_EQ(t2d2_EntradaSprite(outro)->usuarios, 1u);
+    EXPECT_EQ(t2d2_EntradaSprite(mais)->usuarios, 1u);
+
+    ASSERT_TRUE(T2D2M_Inicia());
+    ASSERT_TRUE(T2D2A_Inicia());
+    Quadrado(1);  // registered again in the new run
+    EXPECT_NE(T2D2A_PegaTipo(1), nullptr);
+}
+
+// The module writes nothing into an actor's full queue: not the timer's event, not the map's.
+TEST_F(Atores, AFullQueueTakesNoEventOfTheModule)
+{
+    Quadrado(1);
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
+    T2D2A_Ator* a = Ator(40, 152);  // standing on the floor: every update meets it
+    T2D2A_Evento e{99, 7, 1, 2, 3};
+    for (int i = 0; i < 32; ++i) {
+        e.parametro = i;
+        ASSERT_TRUE(T2D2A_EnviaEvento(a, &e));
+    }
+    a->temporizadores[0] = 1;
+    a->velocidade = 1;
+    T2D2A_AtualizaAtor(a, mapa, 16, 16);
+    EXPECT_EQ(a->eventos.quantidade, 32);
+    for (int i = 0; i < 32; ++i) {
+        T2D2A_Evento r{};
+        ASSERT_TRUE(T2D2A_RecebeEvento(a, &r));
+        EXPECT_TRUE(r.tipo == 99 && r.parametro == i) << "read " << i << ": " << r.tipo << ","
+                                                     << r.parametro;
+    }
+    EXPECT_FALSE(T2D2A_RecebeEvento(a, &e));
+}
+
+// Walking up a slope without a vertical step: the map lifts the box, which reads as a step
+// blocked downwards (3), then the direction of the walk (1 right).
+TEST_F(Atores, WalkingUpASlopeWithoutAVerticalStepWritesDownThenRight)
+{
+    Quadrado(1);
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
+    T2D2A_Ator* a = Ator(60, 152);
+    a->usaGravidade = false;
+    a->velocidade = 1;
+    std::string primeiros;
+    for (int i = 0; i < 40 && primeiros.empty(); ++i) {
+        const double y0 = a->y;
+        T2D2A_AtualizaAtor(a, mapa, 320, 192);
+        std::vector<Ev> v = Eventos(a);
+        v.erase(std::remove_if(v.begin(), v.end(), [](Ev e) { return e.first != 14; }), v.end());
+        if (a->y < y0)
+            primeiros = Texto(v);
+    }
+    EXPECT_EQ(primeiros, "(14,3)(14,1)");
+}
+
+// Speeds, falls and timers at the ends of their ranges: steps past the int range are taken
+// whole (the map lies inside that range), and a timer at INT_MIN goes on at INT_MAX.
+TEST_F(Atores, StepsAndTimersBeyondTheIntRange)
+{
+    Quadrado(1);
+    const unsigned mapa = Mapa(CHAO);
+    ASSERT_NE(mapa, 0u);
+    struct Caso {
+        const char* nome;
+        double velocidade;
+        int direcao;
+        double pulo;
+        double esperadoDx, esperadoDy;
+    };
+    const Caso casos[] = {
+        {"3e9 to the right", 3e9, 0, 0, 3e9, 0},
+        {"3e9 to the left", 3e9, 180, 0, -3e9, 0},
+        {"a jump of -6e11 pixels per second: 1e10 up", 0, 0, 6e11, 0, -1e10},
+    };
+    for (const Caso& c : casos) {
+        T2D2A_Ator* a = Ator(40, 40);
+        a->usaGravidade = false;
+        a->velocidade = c.velocidade;
+        a->direcao = c.direcao;
+        a->velocidadeVertical = c.pulo;
+        for (int passo = 1; passo <= 2; ++passo) {
+            T2D2A_AtualizaAtor(a, mapa, 320, 192);
+            EXPECT_DOUBLE_EQ(a->x, 40 + passo * c.esperadoDx) << c.nome << ", update " << passo;
+            EXPECT_DOUBLE_EQ(a->y, 40 + passo * c.esperadoDy) << c.nome << ", update " << passo;
+        }
+        T2D2A_DesenhaAtor(a, mapa, 0, 0);
+        T2D2A_ColidiuMarca(a, mapa, 3);
+        T2D2A_CentraMapa(a, mapa, 320, 192);
+    }
+    T2D2A_Ator* a = Ator(40, 40);
+    a->temporizadores[2] = INT_MIN;
+    T2D2A_AtualizaAtor(a, 0, 320, 192);
+    EXPECT_EQ(a->temporizadores[2], INT_MAX);
+    EXPECT_EQ(Conta(Eventos(a), 1), 0);
+}
+
+// The module's start leaves the global queue as it is; only the program clears it.
+TEST_F(Atores, StartingTheModuleKeepsTheGlobalQueue)
+{
+    T2D2A_LimpaEventosGlobais();
+    T2D2A_Encerra();
+    T2D2A_Evento e{5, 6, 7, 8, 9};
+    ASSERT_TRUE(T2D2A_EnviaEventoGlobal(&e));
+    ASSERT_TRUE(T2D2A_Inicia());
+    T2D2A_Evento r{};
+    ASSERT_TRUE(T2D2A_RecebeEventoGlobal(&r));
+    EXPECT_EQ(r.tipo, 5);
+    EXPECT_EQ(r.extra, 9);
 }
 
 }  // namespace

@@ -351,6 +351,31 @@ TEST_F(Joystick, EventsOfClosedEntriesAndOutOfRangeNumbersAreIgnored)
     EXPECT_EQ(Flags(T2D2_PegaJoystick(0)->botoes[1]), "-a-");
 }
 
+// A button event presses or releases by the state it carries, whatever its type says.
+TEST_F(Joystick, AButtonEventFollowsItsStateNotItsType)
+{
+    LigaPad0();
+    T2D2_Joystick* j = T2D2_PegaJoystick(0);
+    struct Passo {
+        const char* nome;
+        bool tipoDesce;
+        Uint8 estado;
+        const char* esperado;
+    };
+    const Passo passos[] = {
+        {"button-up event in the pressed state", false, SDL_PRESSED, "pa-"},
+        {"button-down event in the released state", true, SDL_RELEASED, "--l"},
+        {"button-down event in state 2", true, 2, "--l"},
+    };
+    for (const Passo& p : passos) {
+        SDL_Event e = EventoBotao(0, 5, p.tipoDesce);
+        e.jbutton.state = p.estado;
+        ASSERT_EQ(SDL_PushEvent(&e), 0) << p.nome;
+        T2D2_Entrada();
+        EXPECT_EQ(Flags(j->botoes[5]), p.esperado) << p.nome;
+    }
+}
+
 TEST_F(Joystick, AnOpenJoystickSurvivesALibraryRestart)
 {
     LigaPad0();

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -243,6 +244,11 @@ TEST_F(Mapa, RefusedLoadsLeaveTheEntryEmpty)
     ASSERT_TRUE(GravaBytes(pasta / "largura0.fmp", EscreveFMP(semTamanho)));
     Bytes semCabecalho = Container({});
     ASSERT_TRUE(GravaBytes(pasta / "semcabecalho.fmp", semCabecalho));
+    // A pipe has no size and its open would wait for a writer; a good map made larger than any
+    // map the reader takes (sparse, so that it costs no disk) is refused before being read.
+    ASSERT_EQ(mkfifo((pasta / "cano.fmp").c_str(), 0600), 0);
+    ASSERT_TRUE(GravaBytes(pasta / "enorme.fmp", bom));
+    ASSERT_EQ(truncate((pasta / "enorme.fmp").c_str(), 600LL << 20), 0);
     const std::string blocos = pasta / "blocos.png";
     struct Caso {
         const char* nome;
@@ -261,6 +267,8 @@ TEST_F(Mapa, RefusedLoadsLeaveTheEntryEmpty)
         {"block picture missing", pasta / "mapa.fmp", "/nao/existe.png", true},
         {"no picture and no graphics in the file", pasta / "mapa.fmp", nullptr, false},
         {"folder instead of a file", pasta.Caminho(), blocos.c_str(), false},
+        {"pipe instead of a file", pasta / "cano.fmp", blocos.c_str(), false},
+        {"600 MiB file", pasta / "enorme.fmp", blocos.c_str(), false},
     };
     for (const Caso& c : casos) {
         CapturaSaida cap;
@@ -423,6 +431,101 @@ TEST_F(Mapa, MarkerSearchesAndQueries)
         EXPECT_EQ(depois, antes) << a.nome;
     }
     EXPECT_TRUE(T2D2M_ColidiuMarca(id, 48, 64, 1, 1, 3)) << "written cell is a marker";
+}
+
+// A cell holds 16 bits: with a base whose sums leave that range, a marker written through the
+// module is still found, met and stopped at, all compared as the 16 bits stored.
+TEST_F(Mapa, MarkersBeyond16BitsCompareAsStored)
+{
+    MapaTeste m = MapaSimples();
+    m.camadas[1] = std::vector<int16_t>(100, 0);
+    unsigned id = Carrega(m);
+    ASSERT_NE(id, 0u);
+    for (int base : {70000, 40000, -70000}) {
+        ASSERT_TRUE(T2D2M_DefineMarcas(id, 1, base));
+        T2D2M_AlteraBloco(id, 1, 4, 2, 3);
+        int x = -1, y = -1;
+        EXPECT_TRUE(T2D2M_ProcuraMarca(id, 3, &x, &y)) << base;
+        EXPECT_EQ(x, 72) << base;
+        EXPECT_EQ(y, 40) << base;
+        EXPECT_TRUE(T2D2M_ColidiuMarca(id, 64, 32, 16, 16, 3)) << base;
+        int dx = 100, dy = 0;
+        T2D2M_MoveNoMapa(id, 0, 32, 16, 16, &dx, &dy, 0);
+        EXPECT_EQ(dx, 48) << base << ": the box stops at the written solid block";
+        T2D2M_AlteraBloco(id, 1, 4, 2, 0);
+    }
+}
+
+TEST_F(Mapa, TheEmptyNameIsNoMap)
+{
+    unsigned id = Carrega(MapaSimples());
+    ASSERT_EQ(id, 1u);
+    EXPECT_EQ(T2D2M_ProcuraMapa(""), 0u) << "entry 2 is free and its name empty";
+    T2D2M_RemoveMapa(id);
+    EXPECT_EQ(T2D2M_ProcuraMapa(""), 0u) << "every entry free";
+    EXPECT_EQ(T2D2M_CarregaMapa("", (pasta / "blocos.png").c_str()), 0u);
+}
+
+// The reading of a file is decided by the header bytes 2 (byte order) and 3 (map type; type 0
+// holds byte offsets, divided by the block-structure size of bytes 18-19, animation
+// references by 16, and its animation records count back from the chunk's end). A map in both
+// byte orders (written big-endian here and swapped from the little-endian file) reads the same.
+TEST_F(Mapa, ByteOrderAndByteOffsetMaps)
+{
+    MapaTeste m;
+    m.largura = 4;
+    m.altura = 2;
+    m.camadas[0] = {1, 2, 3, -1, 0, 4, -2, 2};
+    m.camadas[3] = {0, 0, 7, 0, 0, 0, 0, 5};
+    m.quadros = {3, 1, 4, 2};
+    m.animacoes = {{1, 2, 1, 0, 0, 0, 4}, {6, 1, 1, 1, 3, 1, 4}};
+    MapaTeste deslocamentos = m;
+    deslocamentos.tipo = 0;
+    deslocamentos.camadas[0] = {32, 64, 96, -16, 0, 128, -32, 70};  // 70 / 32 = block 2
+    deslocamentos.camadas[3] = {0, 0, 224, 0, 0, 0, 0, 160};
+    deslocamentos.quadros = {96, 32, 128, 64};
+    // Record fields as byte offsets from the chunk's end: 4 frame values and 3 records (the end
+    // record included) make a chunk of 64 bytes, and index i lies at 4 * i - 64.
+    deslocamentos.animacoes = {{1, 2, 1, 0, -64, -64, -48}, {6, 1, 1, 1, -52, -60, -48}};
+    struct Caso {
+        const char* nome;
+        Bytes arquivo;
+    };
+    MapaTeste grande = m;
+    grande.le = false;
+    MapaTeste deslocamentosGrande = deslocamentos;
+    deslocamentosGrande.le = false;
+    const Caso casos[] = {
+        {"little-endian", EscreveFMP(m)},
+        {"big-endian, written so", EscreveFMP(grande)},
+        {"big-endian twin of the little-endian file", GemeoBigEndian(EscreveFMP(m))},
+        {"type 0, little-endian", EscreveFMP(deslocamentos)},
+        {"type 0, big-endian", EscreveFMP(deslocamentosGrande)},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(GravaBytes(pasta / "caso.fmp", c.arquivo)) << c.nome;
+        unsigned id = T2D2M_CarregaMapa((pasta / "caso.fmp").c_str(), (pasta / "blocos.png").c_str());
+        ASSERT_NE(id, 0u) << c.nome;
+        const T2D2M_Mapa& l = mapas[id - 1];
+        EXPECT_EQ(l.larguraPixels, 64) << c.nome;
+        EXPECT_EQ(l.alturaPixels, 32) << c.nome;
+        EXPECT_EQ(Celulas(id, 0), m.camadas[0]) << c.nome;
+        EXPECT_EQ(Celulas(id, 3), m.camadas[3]) << c.nome;
+        EXPECT_EQ(std::vector<int>(l.quadros, l.quadros + 5), (std::vector<int>{3, 1, 4, 2, 0}))
+            << c.nome;
+        for (size_t k = 1; k <= 2; ++k) {
+            const MapaTeste::Anim& e = m.animacoes[k - 1];
+            const T2D2M_Animacao& a = l.animacoes[k];
+            EXPECT_EQ(a.tipo, e.tipo) << c.nome << " animation " << k;
+            EXPECT_EQ(a.atraso, e.atraso) << c.nome << " animation " << k;
+            EXPECT_EQ(a.sentido, e.sentido) << c.nome << " animation " << k;
+            EXPECT_EQ(a.atual, e.atual) << c.nome << " animation " << k;
+            EXPECT_EQ(a.inicio, e.inicio) << c.nome << " animation " << k;
+            EXPECT_EQ(a.fim, e.fim) << c.nome << " animation " << k;
+        }
+        EXPECT_EQ(l.animacoes[3].tipo, -1) << c.nome;
+        T2D2M_RemoveMapa(id);
+    }
 }
 
 TEST_F(Mapa, FallDistance)

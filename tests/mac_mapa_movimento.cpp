@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -183,6 +183,144 @@ TEST_F(MapaMovimento, WithoutAUsableMarkerLayerTheStepIsUnchanged)
         EXPECT_EQ(dx, 40) << c.nome;
         EXPECT_EQ(dy, -3) << c.nome;
     }
+}
+
+// One case per slope code, with a slope block at column 5, row 5 (pixels 80 ... 95) and an
+// 8 x 8 box whose centre lies at offset 4 or 5 in that block (an even and an odd offset, so
+// that the halved heights of the 22.5-degree slopes round both ways). The solid heights there
+// (16-pixel blocks) and, in mode 0, the reach of a diagonal wall at row offset 4, read off the
+// table of slope shapes:
+struct Rampa {
+    int codigo;
+    int altura[2]; // solid height at offsets 4 and 5
+    int alcance;   // mode 0: how far the slope reaches into its block at row offset 4
+    bool teto;     // ceiling slope (codes 10 ... 15)
+    bool esquerda; // mode 0: acts on the box's left side (codes 7 ... 12)
+};
+const Rampa RAMPAS[] = {
+    {4, {5, 6}, 5, false, false},    {5, {2, 3}, -6, false, false},  {6, {10, 11}, 10, false, false},
+    {7, {12, 11}, 5, false, true},   {8, {14, 13}, 10, false, true}, {9, {6, 5}, -6, false, true},
+    {10, {12, 11}, 12, true, true},  {11, {14, 13}, 24, true, true}, {12, {6, 5}, 8, true, true},
+    {13, {5, 6}, 12, true, false},   {14, {2, 3}, 8, true, false},   {15, {10, 11}, 24, true, false},
+};
+
+TEST_F(MapaMovimento, EverySlopeCodeInBothModesAndEveryDirection)
+{
+    for (const Rampa& r : RAMPAS) {
+        unsigned id = Mapa({{5, 5, r.codigo}});
+        ASSERT_NE(id, 0u) << r.codigo;
+        struct Passo {
+            const char* nome;
+            int x, y, dx, dy;
+            unsigned char modo;
+            int esperadoDx, esperadoDy;
+        };
+        std::vector<Passo> passos;
+        // A pixel to the right or left that brings the centre over the block: a floor slope
+        // lifts a box standing on the block's bottom onto its surface (one pixel above it), a
+        // ceiling slope pushes a box at the block's top down below its surface; the same in
+        // both modes. Then, in mode 1, five pixels toward the surface from three pixels short
+        // of it: the box comes to rest on it (floors, falling) or under it (ceilings, rising).
+        for (int f : {4, 5}) {
+            const int s = r.altura[f - 4], x = 76 + f;
+            const int yH = r.teto ? 80 : 88, dyH = r.teto ? s : -(s + 1);
+            for (unsigned char modo : {0, 1}) {
+                passos.push_back({f == 4 ? "right, offset 4" : "right, offset 5", x - 1, yH, 1, 0,
+                                  modo, 1, dyH});
+                passos.push_back({f == 4 ? "left, offset 4" : "left, offset 5", x + 1, yH, -1, 0,
+                                  modo, -1, dyH});
+            }
+            if (r.teto)
+                passos.push_back({f == 4 ? "up, offset 4" : "up, offset 5", x, 83 + s, 0, -5, 1,
+                                  0, -3});
+            else
+                passos.push_back({f == 4 ? "down, offset 4" : "down, offset 5", x, 84 - s, 0, 5,
+                                  1, 0, 3});
+        }
+        // Mode 0, one pixel down or up to a centre row offset of 4: the diagonal wall pushes
+        // the box clear of its reach, rightward from the block's left edge or leftward from its
+        // right edge.
+        const int x0 = r.esquerda ? 80 : 88;
+        const int empurra = r.esquerda ? (r.alcance > 0 ? r.alcance : 0)
+                                       : (r.alcance > -1 ? -(r.alcance + 1) : 0);
+        passos.push_back({"mode 0 down", x0, 79, 0, 1, 0, empurra, 1});
+        passos.push_back({"mode 0 up", x0, 81, 0, -1, 0, empurra, -1});
+        for (const Passo& p : passos) {
+            int dx = p.dx, dy = p.dy;
+            T2D2M_MoveNoMapa(id, p.x, p.y, 8, 8, &dx, &dy, p.modo);
+            std::string rotulo = "code " + std::to_string(r.codigo) + ", " + p.nome + ", mode " +
+                                 std::to_string(p.modo);
+            EXPECT_EQ(dx, p.esperadoDx) << rotulo;
+            EXPECT_EQ(dy, p.esperadoDy) << rotulo;
+        }
+        T2D2M_RemoveMapa(id);
+    }
+}
+
+// Pixels left of or above the map lie in cells outside it, which are free: a box beside a
+// solid first column or row comes up to it, and slopes and walls are never met there.
+TEST_F(MapaMovimento, CellsLeftOfAndAboveTheMapAreFree)
+{
+    std::vector<std::array<int, 3>> bordas;
+    for (int i = 0; i < 10; ++i) {
+        bordas.push_back({0, i, 3});
+        bordas.push_back({i, 0, 3});
+    }
+    unsigned id = Mapa(bordas);
+    ASSERT_NE(id, 0u);
+    const Caso casos[] = {
+        {"8-pixel box at x -20 moving right up to column 0", {}, -20, 40, 8, 8, 20, 0, 0, 12, 0},
+        {"at y -20 moving down up to row 0", {}, 40, -20, 8, 8, 0, 20, 1, 0, 12},
+        {"at x -20 moving left, away", {}, -20, 40, 8, 8, -30, 0, 0, -30, 0},
+        {"one pixel off the map, moving along it", {}, -9, 40, 8, 8, 0, 30, 0, 0, 30},
+    };
+    for (const Caso& c : casos) {
+        int dx = c.dx, dy = c.dy;
+        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
+        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+    }
+    EXPECT_FALSE(T2D2M_ColidiuMarca(id, -20, 40, 8, 8, 3)) << "box at x -20 ... -13";
+    EXPECT_TRUE(T2D2M_ColidiuMarca(id, -7, 40, 8, 8, 3)) << "box at x -7 ... 0";
+    EXPECT_FALSE(T2D2M_ColidiuMarca(id, 40, -8, 8, 8, 3)) << "box at y -8 ... -1";
+}
+
+// Steps and positions anywhere in the int range: the arithmetic holds near the limits, and the
+// work does not grow with the step, since off the map and against a wall nothing changes from
+// pass to pass (the largest steps here took seconds each when walked pixel by pixel).
+TEST_F(MapaMovimento, StepsAndPositionsAcrossTheIntRange)
+{
+    std::vector<std::array<int, 3>> parede;
+    for (int r = 0; r < 10; ++r)
+        parede.push_back({5, r, 3});
+    for (int c = 0; c < 10; ++c)
+        parede.push_back({c, 9, 3});
+    unsigned id = Mapa(parede);
+    ASSERT_NE(id, 0u);
+    const Caso casos[] = {
+        {"near INT_MAX, moving right", {}, INT_MAX - 10, 40, 16, 16, 5, 3, 1, 5, 3},
+        {"near INT_MIN, moving left and up", {}, INT_MIN + 10, INT_MIN + 3, 16, 16, -5, -3, 0, -5, -3},
+        {"INT_MAX step from far left, into the wall", {}, -1000000000, 40, 16, 16, INT_MAX, 0, 0, 1000000064, 0},
+        {"INT_MIN step from right of the wall, into it", {}, 100, 40, 16, 16, INT_MIN, 0, 0, -4, 0},
+        {"INT_MAX step beside the map", {}, -100, -50, 16, 16, INT_MAX, 0, 0, INT_MAX, 0},
+        {"diagonal fall onto the floor, then along it into the wall", {}, 0, 40, 16, 16, 1000000000, 999999999, 1, 64, 88},
+        {"diagonal fall onto the floor, along it and off the map, falling on", {}, 100, 40, 16, 16, 999999999, 1000000000, 1, 999999999, 1000000000},
+        {"rising out of the top of the map, then free", {}, 100, 40, 16, 16, 1999999999, -2000000000, 0, 1999999999, -2000000000},
+        {"falling against the wall, the fall dominating", {}, 100, 40, 16, 16, -999999999, 1000000000, 1, -4, 88},
+        {"mode 2: only the horizontal part, the vertical one dominating", {}, 0, 40, 16, 16, 100, 2000000000, 2, 64, 0},
+    };
+    for (const Caso& c : casos) {
+        int dx = c.dx, dy = c.dy;
+        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
+        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+    }
+    // Across a map of free cells and out: the passes over the map are walked, the rest counted.
+    unsigned livre = Mapa({});
+    int dx = INT_MIN, dy = 7;
+    T2D2M_MoveNoMapa(livre, 100, 40, 16, 16, &dx, &dy, 1);
+    EXPECT_EQ(dx, INT_MIN);
+    EXPECT_EQ(dy, 7);
 }
 
 }  // namespace

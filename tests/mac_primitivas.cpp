@@ -153,19 +153,10 @@ Lista CirculoRef(long long cx, long long cy, long long r, bool cheio)
     return p;
 }
 
-Lista ElipseRef(long long cx, long long cy, long long rx, long long ry, bool cheio)
+// The midpoint ellipse's first-quadrant points (x, y), each handed to marca.
+template <typename F>
+void PontosElipseRef(long long rx, long long ry, F marca)
 {
-    Lista p;
-    auto marca = [&](long long x, long long y) {
-        if (cheio) {
-            Faixa(&p, cy + y, cx - x, cx + x);
-            Faixa(&p, cy - y, cx - x, cx + x);
-        } else {
-            for (int sx : {-1, 1})
-                for (int sy : {-1, 1})
-                    p.push_back({cx + sx * x, cy + sy * y});
-        }
-    };
     double rx2 = double(rx) * rx, ry2 = double(ry) * ry;
     long long x = 0, y = ry;
     double dx = 0, dy = 2 * rx2 * y;
@@ -199,6 +190,22 @@ Lista ElipseRef(long long cx, long long cy, long long rx, long long ry, bool che
             d2 += dx - dy + rx2;
         }
     }
+}
+
+Lista ElipseRef(long long cx, long long cy, long long rx, long long ry, bool cheio)
+{
+    Lista p;
+    auto marca = [&](long long x, long long y) {
+        if (cheio) {
+            Faixa(&p, cy + y, cx - x, cx + x);
+            Faixa(&p, cy - y, cx - x, cx + x);
+        } else {
+            for (int sx : {-1, 1})
+                for (int sy : {-1, 1})
+                    p.push_back({cx + sx * x, cy + sy * y});
+        }
+    };
+    PontosElipseRef(rx, ry, marca);
     return p;
 }
 
@@ -495,6 +502,44 @@ TEST_F(PrimitivasSoftware, RandomShapesMatchTheAlgorithmsOnAnUnboundedGrid)
     }
 }
 
+// The filled ellipse as it used to be drawn, a span across its row for every point of the
+// walk (cut to the screen here), against the one span per row now drawn: the same pixels for
+// round, flat, tall and huge ellipses, centred on the screen or reaching in from far off it.
+TEST_F(PrimitivasSoftware, FilledEllipseOneSpanPerRowKeepsEveryPixel)
+{
+    auto antiga = [](long long cx, long long cy, long long rx, long long ry) {
+        Mapa m(LARGURA * ALTURA, 0);
+        auto faixa = [&](long long y, long long xa, long long xb) {
+            if (y < 0 || y >= ALTURA)
+                return;
+            for (long long x = std::max(xa, 0LL); x <= std::min(xb, LARGURA - 1LL); ++x)
+                m[size_t(y * LARGURA + x)] = 1;
+        };
+        PontosElipseRef(rx, ry, [&](long long x, long long y) {
+            faixa(cy + y, cx - x, cx + x);
+            faixa(cy - y, cx - x, cx + x);
+        });
+        return m;
+    };
+    struct Caso {
+        int x, y, rx, ry;
+    };
+    const Caso casos[] = {
+        {100, 75, 1, 1},       {100, 75, 2, 1},         {100, 75, 1, 2},
+        {100, 75, 3, 7},       {100, 75, 50, 3},        {100, 75, 160, 1},
+        {100, 75, 1, 160},     {100, 75, 300, 20},      {100, 75, 5000, 2},
+        {100, 75, 90, 60},     {-30, 140, 120, 45},     {250, -10, 70, 70},
+        {-(1 << 20) + 150, 75, 1 << 20, 2},             {100, -(1 << 20) + 100, 3, 1 << 20},
+        {-(1 << 20) + 120, 60, 1 << 20, 1 << 20},
+    };
+    for (const Caso& c : casos) {
+        Apaga();
+        T2D2P_ElipsePreenchida(c.x, c.y, c.rx, c.ry, 255, 255, 255);
+        EXPECT_EQ(Diferenca(MapaDaTela(), antiga(c.x, c.y, c.rx, c.ry)), "")
+            << "(" << c.x << ", " << c.y << ", " << c.rx << ", " << c.ry << ")";
+    }
+}
+
 // ---- OpenGL set ---------------------------------------------------------------------------
 
 struct Vertice {
@@ -676,9 +721,41 @@ TEST_F(PrimitivasGL, ReadBackShowsTheShapesWhereTheyBelong)
         EXPECT_NEAR(p.g, c.esperado.g, 2) << c.nome;
         EXPECT_NEAR(p.b, c.esperado.b, 2) << c.nome;
     }
+}
+
+// A plain shape after a textured sprite is drawn in its colour, not through the sprite's
+// texture; and binding the set puts the point size back to 1 whatever it was.
+TEST_F(PrimitivasGL, ShapesAfterATexturedSpriteAreNotTexturedAndPointsAreOnePixel)
+{
+    t2d2test::PastaTemp pasta{"primgl"};
+    ASSERT_TRUE(t2d2test::GravaFigura(pasta / "azul.png", 16, 16, [](int, int) { return 0x2040C0FFu; }));
+    const unsigned azul = T2D2_CarregaSpriteSet((pasta / "azul.png").c_str(), 16, 16);
+    ASSERT_NE(azul, 0u);
+    T2D2_DesenhaSprite(azul, 0, 10, 10);
+    T2D2P_RetanguloPreenchido(100, 100, 140, 140, 255, 255, 0);
+    T2D2P_Linha(100, 160, 140, 160, 255, 255, 0);
+    struct Caso {
+        const char* nome;
+        int x, y;
+        t2d2test::Pixel esperado;
+    };
+    const Caso casos[] = {
+        {"the sprite", 15, 15, {0x20, 0x40, 0xC0, 255}},
+        {"the filled rectangle", 120, 120, {255, 255, 0, 255}},
+        {"the line", 120, 160, {255, 255, 0, 255}},
+    };
+    for (const Caso& c : casos) {
+        t2d2test::Pixel p = t2d2test::LePixel(c.x, c.y);
+        EXPECT_NEAR(p.r, c.esperado.r, 2) << c.nome;
+        EXPECT_NEAR(p.g, c.esperado.g, 2) << c.nome;
+        EXPECT_NEAR(p.b, c.esperado.b, 2) << c.nome;
+    }
+    glPointSize(5.0f);
+    ASSERT_TRUE(T2D2P_Inicia());
     GLfloat tamanho = 0;
     glGetFloatv(GL_POINT_SIZE, &tamanho);
     EXPECT_EQ(tamanho, 1.0f);
+    T2D2_RemoveSpriteSet(azul);
 }
 
 // Run in a fresh process of this program, where the library never started.

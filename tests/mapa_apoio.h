@@ -130,7 +130,7 @@ inline bool GravaBytes(const std::string& caminho, const Bytes& b)
     FILE* f = fopen(caminho.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = fwrite(b.data(), 1, b.size(), f) == b.size();
+    bool ok = b.empty() || fwrite(b.data(), 1, b.size(), f) == b.size();
     return fclose(f) == 0 && ok;
 }
 
