@@ -496,6 +496,24 @@ TEST_F(AtivosQuebrados, EveryFileBrokenInEveryWayInTurn)
                 ADD_FAILURE() << "no line for the failed load: " << t2d2test::Hex(c.linha);
             }
         }
+        // A picture the frame tests for contact, when it failed, says so at every test.
+        const std::string zero = "Tentou colidir com um sprite invalido (0)\n";
+        long colisoes = 0;
+        std::string resto;
+        for (size_t p = 0, q; p < log.size(); p = q) {
+            q = log.compare(p, zero.size(), zero) == 0 ? p + zero.size() : p + 1;
+            if (q == p + 1)
+                resto += log[p];
+            else
+                ++colisoes;
+        }
+        log.swap(resto);
+        const std::string nome = c.a->nome;
+        bool colide = nome == "sprite_2.png" || nome == "gordura.png" || nome == "nano_c.png" ||
+                      nome.rfind("Colision_", 0) == 0;
+        if (colisoes) {
+            EXPECT_TRUE(colide && como == "failure line") << colisoes << " collision lines";
+        }
         EXPECT_EQ(t2d2test::Hex(log), t2d2test::Hex(esperadoLog));
         resumo[std::string(nomesDano[c.d]) + ": " + como + ", " + nomesDesfecho[visto]]++;
     }
