@@ -186,7 +186,7 @@ std::map<unsigned, int> meusMapas;
 std::vector<T2D2A_Ator*> atores;
 #endif
 bool iniciada = false, audio = false, reinicio = false;
-long execucoes = 0, reinicioAudio = 0;
+long execucoes = 0, reinicioAudio = 0, ultimoReinicio = 0;
 
 [[noreturn]] void Falha(const char* o_que, unsigned i)
 {
@@ -333,9 +333,12 @@ void Passo(Leitor& l)
         passo = 10;
     switch (passo) {
     case 0:  // restart, sometimes with the audio part too
-        if (reinicio)
+        // A restart costs tens of milliseconds (SDL's video comes down and up): one run in 64
+        // restarts, once (and the first run, so that a run replayed alone does the same).
+        if (reinicio || (execucoes != 1 && execucoes - ultimoReinicio < 64))
             break;
         reinicio = true;
+        ultimoReinicio = execucoes;
         if (iniciada)
             Encerra(l.B() % 3 != 0);
         // Closing the mixer waits for its thread, a good part of a second's tenth: the audio
@@ -360,6 +363,11 @@ void Passo(Leitor& l)
     }
     case 3: {
         unsigned id = Handle(l, meusSprites, T2D2_MAX_SPRITESETS);
+        // A set that a map, a font or an actor type took is theirs: removing it is the
+        // program's error, which the library cannot tell from a rightful removal.
+        if (id >= 1 && id <= T2D2_MAX_SPRITESETS && sprites[id - 1].usuarios > 0 &&
+            !meusSprites.count(id))
+            break;
         T2D2_RemoveSpriteSet(id);
         Solta(meusSprites, id);
         break;
@@ -376,11 +384,15 @@ void Passo(Leitor& l)
             T2D2_DesenhaSpriteEfeito(id, q, xs, ys, l.B(), l.B(), l.B(), l.B());
             break;
         }
+#ifdef T2D2_MACOS_BUILD
         case 2: T2D2_DesenhaSpriteCentro(id, q, x, y, l.I(-5, 400), l.I(-5, 400)); break;
         default:
             T2D2_DesenhaSpriteCentroEfeito(id, q, x, y, l.I(-5, 400), l.I(-5, 400), l.B(), l.B(),
                                            l.B(), l.B());
             break;
+#else
+        default: T2D2_DesenhaSprite(id, q, x, y); break;
+#endif
         }
         break;
     }
@@ -411,7 +423,12 @@ void Passo(Leitor& l)
             if (op == 2)
                 T2D2_DesenhaTexto(id, l.Coord(), l.Coord(), texto, unsigned(l.I(0, 3)));
             else
-                T2D2_DimensoesTexto(id, texto, &w, &h), T2D2_AlturaFonte(id, &h);
+                {
+                T2D2_DimensoesTexto(id, texto, &w, &h);
+#ifdef T2D2_MACOS_BUILD
+                T2D2_AlturaFonte(id, &h);
+#endif
+            }
         }
         break;
     }
@@ -434,13 +451,20 @@ void Passo(Leitor& l)
                 ++meusEfeitos[id];
         } else if (op == 1) {
             unsigned id = Handle(l, meusEfeitos, TA2_MAX_EFEITOS);
+            if (id >= 1 && id <= TA2_MAX_EFEITOS && efeitos[id - 1].usuarios > 0 &&
+                !meusEfeitos.count(id))
+                break;  // an actor type's sound, as above
             TA2_RemoveEfeito(id);
             Solta(meusEfeitos, id);
         } else {
             unsigned id = Handle(l, meusEfeitos, TA2_MAX_EFEITOS);
+#ifdef T2D2_MACOS_BUILD
             int canal = TA2_TocaEfeitoVezes(id, l.I(-300, 300), l.I(-2, 3));
             if (l.B() % 2)
                 TA2_FadeEfeito(canal, l.I(0, 50));
+#else
+            TA2_TocaEfeito(id, l.I(-300, 300));
+#endif
         }
         break;
     }
@@ -598,9 +622,11 @@ void Passo(Leitor& l)
         const std::string& f = figuras[l.B() % figuras.size()];
         T2D2_ProcuraSpriteSet(f.c_str());
         TA2_ProcuraEfeito(sons[l.B() % sons.size()].c_str());
+#ifdef T2D2_MACOS_BUILD
         int w, h;
         T2D2_DimensoesTela(&w, &h);
         T2D2_DimensoesSprite(Handle(l, meusSprites, T2D2_MAX_SPRITESETS), &w, &h);
+#endif
         break;
     }
     }

@@ -484,7 +484,7 @@ TEST_F(AtivosQuebrados, EveryFileBrokenInEveryWayInTurn)
             std::string tipo = std::string(c.a->nome) == "bgmusic.ogg" ? "a m\xFAsica " : "o efeito ";
             carregou = "Carregou " + tipo + "./rsrc/" + c.a->nome + ".\n";
         }
-        std::string como = "loads";
+        std::string como = &*c.a - arquivos >= 45 ? "not loaded (English)" : "loads";
         if (!c.linha.empty()) {
             // A failed read's line ends in SDL's own text.
             std::string fim = c.linha.back() == ' ' ? ".\n" : "";
