@@ -73,7 +73,7 @@ done
 api=${FUZZ_API_SECONDS:-20}
 # Every video start leaves SDL 2's own small records behind (see the suppressions).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}
-"$saida/fuzz_api" "$saida/corpus-api" -max_total_time="$api" -max_len=2048 -rss_limit_mb=2048 \
+"$saida/fuzz_api" "$saida/corpus-api" -max_total_time="$api" -max_len=2048 -len_control=0 -rss_limit_mb=2048 \
   -artifact_prefix="$saida/crashes/api-" -print_final_stats=1 "$@"
-"$saida/fuzz_api_antiga" "$saida/corpus-api-antiga" -max_total_time="$api" -max_len=2048 \
+"$saida/fuzz_api_antiga" "$saida/corpus-api-antiga" -max_total_time="$api" -max_len=2048 -len_control=0 \
   -rss_limit_mb=2048 -artifact_prefix="$saida/crashes/api-antiga-" -print_final_stats=1 "$@"
