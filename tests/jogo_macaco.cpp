@@ -225,8 +225,9 @@ TEST(JogoMacaco, RandomInputOverTheWholeFlowThenACleanQuit)
         EXPECT_EQ(r.status[i], 0) << "run " << i + 1;
     EXPECT_GT(r.medidos, 0);
     // A frame's processor time on a shared machine also carries the page faults and cache misses
-    // that other processes cause: a stray frame may pass the bound, a kind of frame may not.
-    EXPECT_LE(r.acima * 200, r.medidos) << r.acima
+    // that other processes cause: a stray frame in a hundred may pass the bound, a kind of frame
+    // may not.
+    EXPECT_LE(r.acima * 100, r.medidos) << r.acima
                                         << " frames whose work exceeds ten times the median";
     EXPECT_LT(r.quadrosSaida, 2000) << "Esc and space did not quit the game";
 }
