@@ -504,7 +504,8 @@ void T2D2A_DesenhaAtor(T2D2A_Ator* ator, unsigned mapa, int dx, int dy)
     const int sy = Inteiro(double(Inteiro(ator->y + dy)) - vistaY);
     if (!t->gira) {
         const Extremos e = Extremidades(t);
-        T2D2_DesenhaSprite(t->idSpriteSet, quadro, sx + e.l, sy + e.t);
+        T2D2_DesenhaSprite(t->idSpriteSet, quadro, Inteiro(double(sx) + e.l),
+                           Inteiro(double(sy) + e.t));
         return;
     }
     int x[4], y[4];
@@ -567,14 +568,15 @@ bool T2D2A_ColidiuMarca(T2D2A_Ator* ator, unsigned mapa, int codigo)
 static int Centra(double posicao, int vista, int mapa)
 {
     const long long d = static_cast<long long>(Inteiro(posicao)) - vista / 2;
-    int v;
+    const long long resto = static_cast<long long>(mapa) - vista;
+    long long v;
     if (d < 0)
         v = 0;
-    else if (d < static_cast<long long>(mapa) - vista)
-        v = int(d);
+    else if (d < resto)
+        v = d;
     else
-        v = mapa - vista - 1;
-    return v < 0 ? 0 : v;
+        v = resto - 1;
+    return v < 0 ? 0 : v > INT_MAX ? INT_MAX : int(v);
 }
 
 void T2D2A_CentraMapa(T2D2A_Ator* ator, unsigned mapa, int largura, int altura)
