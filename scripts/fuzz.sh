@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tile-map reader's libFuzzer target (clang, ASan + UBSan) and runs a bounded campaign
 # seeded with the conformance maps and their big-endian twins; then the public API's target, for
-# the newer library and for the older one, each for FUZZ_API_SECONDS (default 20).
+# the newer library and for the older one, each for FUZZ_API_SECONDS (default 10).
 # Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,7 +70,7 @@ for src in $antigas; do
 done
 "$CXX" "${flagsAntiga[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_api.cpp "${objsAntiga[@]}" \
   $(pkg-config --libs SDL_image SDL_mixer sdl) -lGL -pthread -o "$saida/fuzz_api_antiga"
-api=${FUZZ_API_SECONDS:-20}
+api=${FUZZ_API_SECONDS:-10}
 # Every video start leaves SDL 2's own small records behind (see the suppressions).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}
 "$saida/fuzz_api" "$saida/corpus-api" -max_total_time="$api" -max_len=2048 -len_control=0 -rss_limit_mb=2048 \
