@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tile-map readers' libFuzzer targets (clang, ASan + UBSan) and runs bounded campaigns:
-# the FMP reader seeded with the conformance maps and their big-endian twins, then the Tiled XML
-# and JSON readers seeded with Tiled's example maps as Tiled writes them in every encoding.
+# Builds the libFuzzer targets (clang, ASan + UBSan) and runs bounded campaigns: the FMP map
+# reader seeded with the conformance maps and their big-endian twins; the Tiled XML and JSON
+# readers seeded with Tiled's example maps as Tiled writes them in every encoding; then the public
+# API's target, for the newer library and for the older one.
 # Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer options...]   (default 60 s for the FMP
-# target; FUZZ_TILED_SECONDS, default 20, for each Tiled target)
+# target; FUZZ_TILED_SECONDS, default 20, for each Tiled target; FUZZ_API_SECONDS, default 10,
+# for each API target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -97,3 +99,31 @@ for formato in tmx tmj; do
     -max_total_time="$tiled_segundos" -max_len=32768 -dict=fuzz/tiled.dict -rss_limit_mb=2048 \
     -artifact_prefix="$saida/crashes/$formato-" -print_final_stats=1 "$@"
 done
+
+# The public API: the newer library's objects as above, the older one's (its own units, without
+# the newer modules) compiled apart.
+"$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_api.cpp "${objs[@]}" \
+  $(pkg-config --libs SDL_image SDL_mixer sdl pugixml libzstd zlib) -lGL -pthread -o "$saida/fuzz_api"
+mkdir -p "$saida/obj-antiga" "$saida/corpus-api" "$saida/corpus-api-antiga"
+antigas=$(sed -n '/^set(TORVEX2D2_SOURCES/,/)/p; /^set(TORVEXAUDIO2_SOURCES/p' cmake/Torvex2D2.cmake |
+  grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_]*\.cpp' | sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
+flagsAntiga=()
+for f in "${flags[@]}"; do [ "$f" = -DT2D2_MACOS_BUILD ] || flagsAntiga+=("$f"); done
+objsAntiga=()
+for src in $antigas; do
+  obj="$saida/obj-antiga/$(basename "$src" .cpp).o"
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then
+    "$CXX" "${flagsAntiga[@]}" "${san[@]}" -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp \
+      -c "$src" -o "$obj"
+  fi
+  objsAntiga+=("$obj")
+done
+"$CXX" "${flagsAntiga[@]}" "${san[@]}" -fsanitize=fuzzer fuzz/fuzz_api.cpp "${objsAntiga[@]}" \
+  $(pkg-config --libs SDL_image SDL_mixer sdl pugixml libzstd zlib) -lGL -pthread -o "$saida/fuzz_api_antiga"
+api=${FUZZ_API_SECONDS:-10}
+# Every video start leaves SDL 2's own small records behind (see the suppressions).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}
+"$saida/fuzz_api" "$saida/corpus-api" -max_total_time="$api" -max_len=2048 -len_control=0 -rss_limit_mb=2048 \
+  -artifact_prefix="$saida/crashes/api-" -print_final_stats=1 "$@"
+"$saida/fuzz_api_antiga" "$saida/corpus-api-antiga" -max_total_time="$api" -max_len=2048 -len_control=0 \
+  -rss_limit_mb=2048 -artifact_prefix="$saida/crashes/api-antiga-" -print_final_stats=1 "$@"

@@ -3,8 +3,8 @@
 # folder with nothing beside it (no ../shared, no ZENTRIVO_TESTDATA), builds it there and runs
 # every GoogleTest program whole, its tests in a shuffled order with a fixed seed, so that a test
 # leaning on the order or on files outside the repository fails here. Tests of the conformance
-# corpora report themselves skipped. The slow whole-attempt test and the sanitizer run are left
-# to the main run.
+# corpora report themselves skipped. The slow whole-attempt test, the broken-asset replay and
+# the sanitizer run are left to the main run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,8 +52,9 @@ roda() {
 }
 
 mkdir -p logs
+# The broken-asset replay (a few minutes of whole game runs, no corpus) is left to the main run.
 programas=$(find build/tests -maxdepth 1 -type f -executable \
-  \( -name 'test_*' -o -name 'mac_*' -o -name '*_macos' \) | sort)
+  \( -name 'test_*' -o -name 'mac_*' -o -name '*_macos' \) ! -name test_game_quebrados | sort)
 for prog in $programas; do
   roda "$prog" &
   # At most $jobs programs at a time.

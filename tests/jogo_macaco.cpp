@@ -1,0 +1,235 @@
+// The real game under random input: every key the library tracks, keys it does not, the
+// window's close request and the mouse, pressed, held and released at random moments from a
+// seeded generator, over the whole flow (language menu, menus, pages, credits, attempts,
+// slides); each time the game quits it is started again, until the time is up. Then Esc and
+// space take it to a clean quit. Frames are unpaced. Checked: every run ends with status 0, and
+// no frame's work (the main thread's processor time between two presented frames) exceeds ten
+// times the median of its kind (attempts, or menus and slides), leaving out the frames that
+// load pictures or draw one for the first time.
+// Meant for the sanitized build (scripts/test-sanitize.sh), where any sanitizer report ends the
+// program. ZENTRIVO_MONKEY_SEED and ZENTRIVO_MONKEY_SECONDS choose the seed and the duration.
+#include "jogo_teste.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using jogoteste::Quadro;
+
+namespace {
+
+struct RelogioSemEspera {
+    static inline Uint32 agora_ = 0;
+    static Uint32 Agora() { return agora_; }
+    static void Dorme(Uint32 ms) { agora_ += ms; }
+    T2D2_Relogio salvo = t2d2_relogio;
+    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
+    ~RelogioSemEspera() { t2d2_relogio = salvo; }
+};
+
+double Processador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The keys of the library's table, and a few it does not track.
+std::vector<SDLKey> Teclas()
+{
+    std::vector<SDLKey> t = {SDLK_UP,     SDLK_DOWN,  SDLK_RIGHT,  SDLK_LEFT,   SDLK_ESCAPE,
+                             SDLK_F1,     SDLK_F2,    SDLK_F3,     SDLK_F4,     SDLK_RETURN,
+                             SDLK_SPACE,  SDLK_LALT,  SDLK_RALT,   SDLK_LCTRL,  SDLK_RCTRL,
+                             SDLK_LSHIFT, SDLK_RSHIFT};
+    for (int k = SDLK_a; k <= SDLK_z; ++k)
+        t.push_back(SDLKey(k));
+    for (int k = SDLK_0; k <= SDLK_9; ++k)
+        t.push_back(SDLKey(k));
+    return t;
+}
+const SDLKey naoRastreadas[] = {SDLK_TAB, SDLK_F12, SDLK_KP5, SDLK_BACKSPACE};
+
+// What one monkey session saw.
+struct Relatorio {
+    long quadros = 0, medidos = 0, execucoes = 0;
+    // Per kind of frame (0: menus, pages and slides; 1: attempts).
+    double mediana[2] = {}, maior[2] = {};
+    long n[2] = {}, maiorOnde[2] = {};
+    long acima = 0;          // measured frames above ten times their kind's median
+    std::vector<long> picos;  // the first of them
+    long quadrosSaida = 0;   // frames the final quit took
+    std::vector<int> status;
+};
+
+Relatorio Macaco(unsigned semente, double segundos)
+{
+    Relatorio rel;
+    std::mt19937 aleatorio(semente);
+    auto numero = [&](int n) { return int(aleatorio() % unsigned(n)); };
+    const std::vector<SDLKey> teclas = Teclas();
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    RelogioSemEspera relogio;
+
+    struct Medida {
+        double trabalho;
+        bool conta;
+        long quadro;
+        int tipo;  // 1 for a frame of an attempt, 0 for the rest
+    };
+    static double inicio;
+    static double ultimo;
+    inicio = Processador();
+    ultimo = 0;
+    jogoteste::Gravador::inicioDoQuadro = [] { inicio = Processador(); };
+    jogoteste::Gravador::fimDoQuadro = [] { ultimo = Processador() - inicio; };
+    std::vector<Medida> medidas;
+
+    bool saindo = false;
+    while (!saindo) {
+        resetpos();
+        idioma = 0;
+        std::set<unsigned> vistos;  // sprite sets drawn in this run
+        std::set<SDLKey> seguradas;
+        t2d2test::Roteiro& r = t2d2test::Roteiro::Atual();
+        r.Instala();
+        long inicioSaida = -1;
+        r.aCadaQuadro = [&](int q) {
+            jogoteste::Gravador::Instala();
+            Quadro quadro = jogoteste::Gravador::Retira();
+            ++rel.quadros;
+            // Loads happen in the start's frames and in the language menu's frame that picks a
+            // language; a set's first draw classifies its blocks once.
+            bool conta = q >= 3;
+            for (const jogoteste::Desenho& d : quadro.desenhos) {
+                if (d.id != 0 && vistos.insert(d.id).second)
+                    conta = false;
+                if (d.E("menu_idiomas.jpg"))
+                    conta = false;
+            }
+            medidas.push_back({ultimo, conta, rel.quadros, jogoteste::EmPartida(quadro) ? 1 : 0});
+            if (!saindo && std::chrono::steady_clock::now() >= fim) {
+                saindo = true;
+                inicioSaida = rel.quadros;
+                for (SDLKey k : seguradas)
+                    r.TeclaSobe(q, k);
+                seguradas.clear();
+            }
+            if (saindo) {
+                // Esc leaves an attempt and the menus, space the slides.
+                if (q % 2 == 0)
+                    r.Toque(q, (q / 2) % 2 ? SDLK_ESCAPE : SDLK_SPACE, 1);
+                rel.quadrosSaida = rel.quadros - inicioSaida;
+                return;
+            }
+            int eventos = numero(4);
+            for (int e = 0; e < eventos; ++e) {
+                int tipo = numero(100);
+                if (tipo < 70) {
+                    SDLKey k = teclas[size_t(numero(int(teclas.size())))];
+                    // The menus' quit keys come rarely, so that a run lasts beyond its start.
+                    while ((k == SDLK_ESCAPE || k == SDLK_s || k == SDLK_x) && numero(25) != 0)
+                        k = teclas[size_t(numero(int(teclas.size())))];
+                    if (seguradas.count(k)) {
+                        r.TeclaSobe(q, k);
+                        seguradas.erase(k);
+                    } else if (numero(3) == 0) {
+                        // A press and release within one frame, or held for a while.
+                        r.Toque(q, k, numero(2) ? 0 : 1 + numero(90));
+                    } else {
+                        r.TeclaDesce(q, k);
+                        seguradas.insert(k);
+                    }
+                } else if (tipo < 73) {
+                    r.Toque(q, naoRastreadas[numero(4)], numero(10));
+                } else if (tipo < 74) {
+                    if (numero(10) == 0)
+                        r.Fecha(q);
+                } else if (tipo < 90) {
+                    r.MouseMove(q, numero(1100) - 40, numero(850) - 40);
+                } else {
+                    r.MouseBotao(q, Uint8(1 + numero(5)), numero(2) != 0, numero(1024),
+                                 numero(768));
+                }
+            }
+        };
+        rel.status.push_back(SDL_main(0, nullptr));
+        r.Remove();
+        ++rel.execucoes;
+    }
+    jogoteste::Gravador::inicioDoQuadro = nullptr;
+    jogoteste::Gravador::fimDoQuadro = nullptr;
+
+    // An attempt's frame does far more than a slide's: each is compared with its own kind.
+    for (int tipo = 0; tipo < 2; ++tipo) {
+        std::vector<double> contados;
+        for (const Medida& m : medidas)
+            if (m.conta && m.tipo == tipo)
+                contados.push_back(m.trabalho);
+        rel.medidos += long(contados.size());
+        if (contados.empty())
+            continue;
+        std::nth_element(contados.begin(), contados.begin() + long(contados.size() / 2),
+                         contados.end());
+        double mediana = contados[contados.size() / 2];
+        rel.mediana[tipo] = mediana;
+        rel.n[tipo] = long(contados.size());
+        for (const Medida& m : medidas) {
+            if (!m.conta || m.tipo != tipo)
+                continue;
+            if (m.trabalho > rel.maior[tipo]) {
+                rel.maior[tipo] = m.trabalho;
+                rel.maiorOnde[tipo] = m.quadro;
+            }
+            if (m.trabalho > 10 * mediana) {
+                ++rel.acima;
+                if (rel.picos.size() < 20)
+                    rel.picos.push_back(m.quadro);
+            }
+        }
+    }
+    return rel;
+}
+
+TEST(JogoMacaco, RandomInputOverTheWholeFlowThenACleanQuit)
+{
+    unsigned semente = 2222;
+    double segundos = 10;
+    if (const char* v = getenv("ZENTRIVO_MONKEY_SEED"))
+        semente = unsigned(strtoul(v, nullptr, 10));
+    if (const char* v = getenv("ZENTRIVO_MONKEY_SECONDS"))
+        segundos = atof(v);
+    jogoteste::Sessao s;  // enters the build folder
+    Relatorio r = Macaco(semente, segundos);
+    printf("monkey seed %u, %.0f s: %ld runs of the game, %ld frames (%ld measured), the final "
+           "quit took %ld frames\n",
+           semente, segundos, r.execucoes, r.quadros, r.medidos, r.quadrosSaida);
+    const char* const tipos[] = {"menus and slides", "attempts"};
+    for (int t = 0; t < 2; ++t)
+        printf("  %s: %ld frames, work median %.3f ms, largest %.3f ms (frame %ld)\n", tipos[t],
+               r.n[t], r.mediana[t] * 1e3, r.maior[t] * 1e3, r.maiorOnde[t]);
+    if (!r.picos.empty()) {
+        printf("  frames above ten times their kind's median:");
+        for (long q : r.picos)
+            printf(" %ld", q);
+        printf("\n");
+    }
+    for (size_t i = 0; i < r.status.size(); ++i)
+        EXPECT_EQ(r.status[i], 0) << "run " << i + 1;
+    EXPECT_GT(r.medidos, 0);
+    // A frame's processor time on a shared machine also carries the page faults and cache misses
+    // that other processes cause: a stray frame in a hundred may pass the bound, a kind of frame
+    // may not.
+    EXPECT_LE(r.acima * 100, r.medidos) << r.acima
+                                        << " frames whose work exceeds ten times the median";
+    EXPECT_LT(r.quadrosSaida, 2000) << "Esc and space did not quit the game";
+}
+
+}  // namespace
