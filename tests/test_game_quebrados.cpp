@@ -613,16 +613,19 @@ TEST(JogoSemOpenGL, OnADisplayWithoutGLXTheStartFailsWithItsLinesAndANonZeroStat
     EXPECT_NE(e.status, 0);
     EXPECT_NE(e.status, -1) << "the game hung or crashed";
     // The library's lines up to its refusal, whose text has no line end of its own, and the
-    // game's line after it.
-    EXPECT_EQ(t2d2test::Hex(e.saida),
-              t2d2test::Hex("Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
-                            "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
-                            "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
-                            "requisitado.\n"
-                            "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
-                            "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. "
-                            "Encerrando."
-                            "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n"));
+    // game's line after it. Without GLX the SDL stack either reports the mode as unsupported or
+    // accepts it and then cannot open it; both are the library's refusals of an OpenGL start.
+    const std::string inicio = "Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
+                               "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
+                               "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
+                               "requisitado.\n";
+    const std::string linhaJogo = "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n";
+    const std::string naoSuportado =
+        inicio + "O modo de v\xED" "deo n\xE3o \xE9 suportado pelo hardware. Encerrando." + linhaJogo;
+    const std::string naoAbriu = inicio + "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
+                                          "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. "
+                                          "Encerrando." + linhaJogo;
+    EXPECT_TRUE(e.saida == naoSuportado || e.saida == naoAbriu) << t2d2test::Hex(e.saida);
 }
 
 }  // namespace
