@@ -23,17 +23,9 @@
 #include <vector>
 
 using jogoteste::Quadro;
+using jogoteste::RelogioSemEspera;
 
 namespace {
-
-struct RelogioSemEspera {
-    static inline Uint32 agora_ = 0;
-    static Uint32 Agora() { return agora_; }
-    static void Dorme(Uint32 ms) { agora_ += ms; }
-    T2D2_Relogio salvo = t2d2_relogio;
-    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
-    ~RelogioSemEspera() { t2d2_relogio = salvo; }
-};
 
 double Processador()
 {

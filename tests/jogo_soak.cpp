@@ -18,20 +18,12 @@
 #include <string>
 #include <vector>
 
+using jogoteste::LogEsperado;
 using jogoteste::Quadro;
+using jogoteste::RelogioSemEspera;
 using math::Vector2D;
 
 namespace {
-
-// The library's clock when frames must not wait: time passes only when the library would sleep.
-struct RelogioSemEspera {
-    static inline Uint32 agora_ = 0;
-    static Uint32 Agora() { return agora_; }
-    static void Dorme(Uint32 ms) { agora_ += ms; }
-    T2D2_Relogio salvo = t2d2_relogio;
-    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
-    ~RelogioSemEspera() { t2d2_relogio = salvo; }
-};
 
 long Residente()
 {
@@ -129,30 +121,6 @@ std::vector<Tentativa> Planeja(const autopiloto::Ativos& a, int n, std::string* 
         r.push_back(std::move(t));
     }
     return r;
-}
-
-// The log of a session that loads everything in Portuguese and quits from the menu.
-std::string LogEsperado(int maxTextura)
-{
-    char textura[128];
-    snprintf(textura, sizeof textura,
-             "O tamanho m\xE1ximo de textura suportado \xE9 de %ix%i pixels.\n", maxTextura,
-             maxTextura);
-    return std::string("Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
-                       "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
-                       "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
-                       "requisitado.\n"
-                       "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
-                       "A aplica\xE7\xE3o est\xE1 utilizando double buffer como esperado.\n"
-                       "Modo de v\xED" "deo iniciado com sucesso!\n") +
-           textura +
-           "Iniciou a Torvex2D 2 com sucesso\n"
-           "Carregou o efeito ./rsrc/morreu.ogg.\n"
-           "Carregou a m\xFAsica ./rsrc/bgmusic.ogg.\n"
-           "Carregou o efeito ./rsrc/batida.wav.\n"
-           "Apagando os spritesets e fontes do sistema.\n"
-           "Encerrando a SDL.\n"
-           "Encerrou a SDL+OpenGL";
 }
 
 TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)

@@ -16,6 +16,7 @@
 using jogoteste::AplicaComandos;
 using jogoteste::Desenho;
 using jogoteste::FimDaAbertura;
+using jogoteste::LogEsperado;
 using jogoteste::NoMenu;
 using jogoteste::NoMenuDeIdiomas;
 using jogoteste::NoSlide;
@@ -51,31 +52,6 @@ extern "C" int __wrap_Mix_PlayMusic(Mix_Music* musica, int vezes)
 }
 
 namespace {
-
-// The log of a session that starts, loads everything and shuts down, with the texture limit
-// the driver reports.
-std::string LogEsperado(int maxTextura)
-{
-    char textura[128];
-    snprintf(textura, sizeof textura,
-             "O tamanho m\xE1ximo de textura suportado \xE9 de %ix%i pixels.\n", maxTextura,
-             maxTextura);
-    return std::string("Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
-                       "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
-                       "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
-                       "requisitado.\n"
-                       "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
-                       "A aplica\xE7\xE3o est\xE1 utilizando double buffer como esperado.\n"
-                       "Modo de v\xED" "deo iniciado com sucesso!\n") +
-           textura +
-           "Iniciou a Torvex2D 2 com sucesso\n"
-           "Carregou o efeito ./rsrc/morreu.ogg.\n"
-           "Carregou a m\xFAsica ./rsrc/bgmusic.ogg.\n"
-           "Carregou o efeito ./rsrc/batida.wav.\n"
-           "Apagando os spritesets e fontes do sistema.\n"
-           "Encerrando a SDL.\n"
-           "Encerrou a SDL+OpenGL";
-}
 
 // ---- Start-up and language menu -----------------------------------------------------------
 

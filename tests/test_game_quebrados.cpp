@@ -109,13 +109,6 @@ const Arquivo arquivos[] = {
 #undef C
 #undef M
 
-struct RelogioSemEspera {
-    static inline Uint32 agora_ = 0;
-    static Uint32 Agora() { return agora_; }
-    static void Dorme(Uint32 ms) { agora_ += ms; }
-    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
-};
-
 // One key event of the flow, at the frame it is pushed in.
 struct Evento {
     int quadro;
@@ -152,7 +145,7 @@ pid_t Comeca(const std::string& pasta, const std::vector<Evento>* eventos, int q
         }
         if (getenv("ZENTRIVO_TESTE_SEM_SOM"))
             setenv("SDL_AUDIODRIVER", "nenhum_dispositivo", 1);
-        RelogioSemEspera relogio;
+        jogoteste::RelogioSemEspera relogio;
         resetpos();
         idioma = 0;
         std::vector<Evento> gravados;
