@@ -174,6 +174,14 @@ static unsigned CarregaBlocos(const T2D2M_Mapa* m, const char* arquivoBlocos,
     return t2d2_CarregaSpriteSetSuperficie(m->apelido, imagem, m->larguraBloco, m->alturaBloco);
 }
 
+bool t2d2m_EhTiled(const unsigned char* buf, size_t tamanho)
+{
+    size_t i = tamanho >= 3 && memcmp(buf, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    while (i < tamanho && (buf[i] == ' ' || buf[i] == '\t' || buf[i] == '\r' || buf[i] == '\n'))
+        ++i;
+    return i < tamanho && (buf[i] == '<' || buf[i] == '{');
+}
+
 unsigned T2D2M_CarregaMapa(const char* arquivo, const char* arquivoBlocos)
 {
     if (!arquivo)

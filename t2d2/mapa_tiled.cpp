@@ -766,14 +766,6 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
 
 } // namespace
 
-bool t2d2m_EhTiled(const unsigned char* buf, size_t tamanho)
-{
-    size_t i = tamanho >= 3 && memcmp(buf, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-    while (i < tamanho && (buf[i] == ' ' || buf[i] == '\t' || buf[i] == '\r' || buf[i] == '\n'))
-        ++i;
-    return i < tamanho && (buf[i] == '<' || buf[i] == '{');
-}
-
 bool t2d2m_LeTiled(const unsigned char* buf, size_t tamanho, const char* arquivo, T2D2M_Mapa* m,
                    T2D2M_Graficos* graficos)
 {
