@@ -14,13 +14,12 @@ pagina=$saida/examples.md
 converte=/usr/bin/convert
 command -v "$converte" > /dev/null || converte=convert
 
-dados=${ZENTRIVO_TESTDATA:-$fonte/../shared/testdata}
 # Every examples/*.cpp is one program. Its arguments, the frame to read back and how long it may
 # run (s); an example not listed here gets a number of frames, which the examples take first.
 parametros() {
   case $1 in
     primitivas_joystick) echo "40|30|60" ;;
-    ator_plataforma) echo "$dados/fmp 90|80|60" ;;
+    ator_plataforma) echo "$build/examples/niveis 90|80|60" ;;
     *) echo "60|40|30" ;;
   esac
 }
