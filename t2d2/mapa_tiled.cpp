@@ -438,6 +438,23 @@ bool Bloco(Leitor* l, Conversor* cv, Uint32 chave, Sint16* valor)
 
 /* ---- The block picture ------------------------------------------------------------------- */
 
+/* Decodes a tileset picture; null, with the reason noted, when it cannot be loaded. */
+SDL_Surface* AbreImagem(Leitor* l, const std::string& caminho)
+{
+    SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
+    if (!img)
+        l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
+    return img;
+}
+
+/* Tiles across (or down) a picture of that many pixels, as Tiled counts them: a negative
+ * spacing may cancel the tile's size, and such a picture holds no tile. */
+long TilesNaImagem(long pixels, long tile, const T2D2T_Tileset& t)
+{
+    long passo = tile + t.espacamento;
+    return passo > 0 ? (pixels - t.margem + t.espacamento) / passo : 0;
+}
+
 SDL_Surface* NovaRGBA(long largura, long altura)
 {
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, int(largura), int(altura), 32,
@@ -483,12 +500,11 @@ bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indic
             return l->Falha("tiles de " + std::to_string(t.larguraTile) + "x" +
                             std::to_string(t.alturaTile) + " num mapa de tiles de " +
                             std::to_string(q.lt) + "x" + std::to_string(q.at));
-        std::string caminho = Relativo(t.pasta, t.imagem);
-        SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
+        SDL_Surface* img = AbreImagem(l, Relativo(t.pasta, t.imagem));
         if (!img)
-            return l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
+            return false;
         long passoX = q.lt + t.espacamento, passoY = q.at + t.espacamento;
-        long colunas = passoX > 0 ? (img->w - t.margem + t.espacamento) / passoX : 0;
+        long colunas = TilesNaImagem(img->w, q.lt, t);
         for (long id = primeiro; id < ultimo && colunas > 0; ++id) {
             long i = id - t.firstgid;
             long sx = t.margem + (i % colunas) * passoX, sy = t.margem + (i / colunas) * passoY;
@@ -503,9 +519,9 @@ bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indic
         if (tile.imagem.empty() || id < primeiro || id >= ultimo)
             continue;
         std::string caminho = Relativo(t.pasta, tile.imagem);
-        SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
+        SDL_Surface* img = AbreImagem(l, caminho);
         if (!img)
-            return l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
+            return false;
         bool serve = img->w == q.lt && img->h == q.at;
         if (serve)
             CopiaTile(q, id, img, 0, 0, t);
@@ -574,14 +590,11 @@ bool ContaTiles(Leitor* l, T2D2T_Documento* d)
                             std::to_string(d->alturaTile));
         if (t.quantidade >= 0)
             continue;
-        std::string caminho = Relativo(t.pasta, t.imagem);
-        SDL_Surface* img = t2d2m_ImagemTileset(caminho.c_str());
+        SDL_Surface* img = AbreImagem(l, Relativo(t.pasta, t.imagem));
         if (!img)
-            return l->Falha("imagem " + caminho + " n\xE3o p\xF4" "de ser carregada");
-        /* A negative spacing may cancel the tile's size: such a picture holds no tile. */
-        long px = t.larguraTile + t.espacamento, py = t.alturaTile + t.espacamento;
-        long colunas = px > 0 ? (img->w - t.margem + t.espacamento) / px : 0;
-        long linhas = py > 0 ? (img->h - t.margem + t.espacamento) / py : 0;
+            return false;
+        long colunas = TilesNaImagem(img->w, t.larguraTile, t);
+        long linhas = TilesNaImagem(img->h, t.alturaTile, t);
         t.quantidade = colunas > 0 && linhas > 0 ? colunas * linhas : 0;
         SDL_FreeSurface(img);
     }
