@@ -2,7 +2,7 @@
 // level checker's autopilot, won, lost on a wall, timed out and left with Esc in turn, then the
 // menu's quit key. The frames are unpaced (the library's clock never sleeps) and the attempts'
 // middle frames run in fast mode, so the session goes as fast as the logic allows. It checks
-// that every attempt ends the way it was planned, that resident memory does not grow from the
+// that every attempt ends the way it was planned, that memory does not grow from the
 // second attempt to the last, and that the log holds the start's and the shutdown's lines and
 // nothing else. Run under LeakSanitizer (scripts/test-sanitize.sh) it also proves that
 // nothing leaks. ZENTRIVO_SOAK_ATTEMPTS sets the number of attempts (4 by default; the long
@@ -17,6 +17,18 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#ifdef SOAK_ASAN
+// The sanitizer runtime's own count; GCC ships the runtime but not this header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 
 using jogoteste::LogEsperado;
 using jogoteste::Quadro;
@@ -34,6 +46,18 @@ long Residente()
         fclose(f);
     }
     return residentes * sysconf(_SC_PAGESIZE);
+}
+
+// What the growth check compares. Under AddressSanitizer freed blocks wait in a quarantine of
+// up to 256 MB before they are reused, so resident memory rises for many attempts whatever the
+// program does; there the allocator's count of bytes in use is the figure that shows growth.
+long Medida()
+{
+#ifdef SOAK_ASAN
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    return Residente();
+#endif
 }
 
 enum Tipo { GANHA, PAREDE, ESC, TEMPO };
@@ -146,7 +170,7 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
     Quadro antes, agora;
     enum Fase { IDIOMAS, MENU, ABERTURA, PARTIDA, SLIDE, SAIDO } fase = IDIOMAS;
     int i = 0, base = -1, quadros = 0, erros = 0;
-    std::vector<long> residente;  // after each attempt, back in the menu
+    std::vector<long> residente, medida;  // after each attempt, back in the menu
     std::vector<std::string> falhas;
     auto falha = [&](const std::string& m) {
         if (falhas.size() < 10)
@@ -173,8 +197,10 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
             break;
         case MENU:
             if (noMenu()) {
-                if (i > 0)
+                if (i > 0) {
                     residente.push_back(Residente());
+                    medida.push_back(Medida());
+                }
                 if (i == int(tentativas.size())) {
                     jogoteste::Sessao::Toque(q, SDLK_s);
                     fase = SAIDO;
@@ -253,9 +279,17 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
     printf("resident memory after each attempt (KiB):");
     for (size_t k = 0; k < residente.size(); ++k)
         printf("%s%ld", k % 10 ? " " : "\n  ", residente[k] / 1024);
+#ifdef SOAK_ASAN
+    printf("\nheap in use after each attempt (KiB):");
+    for (size_t k = 0; k < medida.size(); ++k)
+        printf("%s%ld", k % 10 ? " " : "\n  ", medida[k] / 1024);
+    const char* oque = "heap in use";
+#else
+    const char* oque = "resident memory";
+#endif
     printf("\n%d attempts, %d frames\n", n, quadros);
-    EXPECT_LE(residente.back() - residente[1], 1024 * 1024)
-        << "memory grew from attempt 2 to attempt " << n;
+    EXPECT_LE(medida.back() - medida[1], 1024 * 1024)
+        << oque << " grew from attempt 2 to attempt " << n;
 }
 
 }  // namespace
