@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -67,6 +68,31 @@ struct Rascunho {
     }
 };
 Rascunho rascunhoIds, rascunhoBytes;
+
+/* A layer's cells, freed with free() like every map's. A large layer is placed on whole 2 MiB
+ * pages where the system offers them: each fresh 4 KiB page costs a fault on first touch, and
+ * for a large layer those faults cost more than decoding it. The size is rounded up to whole
+ * pages only when that wastes at most an eighth. */
+Sint16* NovasCelulas(size_t total, bool zeradas)
+{
+    size_t bytes = total * sizeof(Sint16);
+#if defined(MADV_HUGEPAGE) && defined(__linux__)
+    const size_t PAGINA = size_t(2) << 20;
+    if (bytes >= PAGINA / 2) {
+        size_t inteiro = (bytes + PAGINA - 1) & ~(PAGINA - 1);
+        if (inteiro - bytes > bytes / 8)
+            inteiro = bytes & ~(PAGINA - 1);
+        void* p = nullptr;
+        if (inteiro > 0 && posix_memalign(&p, PAGINA, std::max(inteiro, bytes)) == 0) {
+            madvise(p, inteiro, MADV_HUGEPAGE); /* only a hint: refused, pages stay small */
+            if (zeradas)
+                memset(p, 0, bytes);
+            return static_cast<Sint16*>(p);
+        }
+    }
+#endif
+    return static_cast<Sint16*>(zeradas ? calloc(total, sizeof(Sint16)) : malloc(bytes));
+}
 
 /* Thrown nowhere: every step returns false with the reason in the reader's state. */
 struct Leitor {
@@ -447,6 +473,18 @@ SDL_Surface* AbreImagem(Leitor* l, const std::string& caminho)
     return img;
 }
 
+/* Tileset pictures already decoded (to count a tileset's tiles), one slot per tileset, kept for
+ * composing so that no picture is decoded twice. */
+struct Imagens {
+    std::vector<SDL_Surface*> s;
+    ~Imagens()
+    {
+        for (SDL_Surface* i : s)
+            if (i)
+                SDL_FreeSurface(i);
+    }
+};
+
 /* Tiles across (or down) a picture of that many pixels, as Tiled counts them: a negative
  * spacing may cancel the tile's size, and such a picture holds no tile. */
 long TilesNaImagem(long pixels, long tile, const T2D2T_Tileset& t)
@@ -491,7 +529,8 @@ void CopiaTile(const Quadro& q, long bloco, SDL_Surface* img, long sx, long sy,
     }
 }
 
-bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indice)
+bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indice,
+                   Imagens* imagens)
 {
     const T2D2T_Tileset& t = cv.d->tilesets[indice];
     long primeiro = cv.inicio[indice], ultimo = cv.fim[indice];
@@ -500,8 +539,8 @@ bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indic
             return l->Falha("tiles de " + std::to_string(t.larguraTile) + "x" +
                             std::to_string(t.alturaTile) + " num mapa de tiles de " +
                             std::to_string(q.lt) + "x" + std::to_string(q.at));
-        SDL_Surface* img = AbreImagem(l, Relativo(t.pasta, t.imagem));
-        if (!img)
+        SDL_Surface*& img = imagens->s[indice];
+        if (!img && !(img = AbreImagem(l, Relativo(t.pasta, t.imagem))))
             return false;
         long passoX = q.lt + t.espacamento, passoY = q.at + t.espacamento;
         long colunas = TilesNaImagem(img->w, q.lt, t);
@@ -512,6 +551,7 @@ bool ComporTileset(Leitor* l, const Conversor& cv, const Quadro& q, size_t indic
                 CopiaTile(q, id, img, sx, sy, t);
         }
         SDL_FreeSurface(img);
+        img = nullptr;
         return true;
     }
     for (const T2D2T_Tile& tile : t.tiles) {
@@ -550,7 +590,7 @@ void ComporVariantes(const Conversor& cv, const Quadro& q)
     }
 }
 
-bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g)
+bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g, Imagens* imagens)
 {
     long blocos = cv.ultimoBloco + long(cv.variantesUsadas.size());
     if (blocos < 1)
@@ -564,7 +604,7 @@ bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g)
     if (!q.s)
         return l->Falha("sem mem\xF3ria para a imagem de blocos");
     for (size_t i = 0; i < cv.d->tilesets.size(); ++i)
-        if (!ComporTileset(l, cv, q, i)) {
+        if (!ComporTileset(l, cv, q, i, imagens)) {
             SDL_FreeSurface(q.s);
             return false;
         }
@@ -578,9 +618,11 @@ bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g)
 
 /* Before anything is composed: every image tileset has the map's tile size, and one that does
  * not say how many tiles it holds gets the count its picture gives (as Tiled counts them). */
-bool ContaTiles(Leitor* l, T2D2T_Documento* d)
+bool ContaTiles(Leitor* l, T2D2T_Documento* d, Imagens* imagens)
 {
-    for (T2D2T_Tileset& t : d->tilesets) {
+    imagens->s.assign(d->tilesets.size(), nullptr);
+    for (size_t i = 0; i < d->tilesets.size(); ++i) {
+        T2D2T_Tileset& t = d->tilesets[i];
         if (t.imagem.empty())
             continue;
         if (t.larguraTile != d->larguraTile || t.alturaTile != d->alturaTile)
@@ -590,13 +632,12 @@ bool ContaTiles(Leitor* l, T2D2T_Documento* d)
                             std::to_string(d->alturaTile));
         if (t.quantidade >= 0)
             continue;
-        SDL_Surface* img = AbreImagem(l, Relativo(t.pasta, t.imagem));
+        SDL_Surface* img = imagens->s[i] = AbreImagem(l, Relativo(t.pasta, t.imagem));
         if (!img)
             return false;
         long colunas = TilesNaImagem(img->w, t.larguraTile, t);
         long linhas = TilesNaImagem(img->h, t.alturaTile, t);
         t.quantidade = colunas > 0 && linhas > 0 ? colunas * linhas : 0;
-        SDL_FreeSurface(img);
     }
     return true;
 }
@@ -713,7 +754,8 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
     if (!ResolveTilesets(l, &d))
         return false;
 
-    if (graficos && !ContaTiles(l, &d))
+    Imagens imagens;
+    if (graficos && !ContaTiles(l, &d, &imagens))
         return false;
 
     Conversor cv;
@@ -739,14 +781,17 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
     Uint32* ids = reinterpret_cast<Uint32*>(rascunhoIds.Pede((size_t(maiorTrecho) + 1) * 4));
     if (!ids)
         return l->Falha("sem mem\xF3ria para as camadas");
-    /* The cell value of each plain id met so far; NENHUM for ids not yet converted. */
-    const int NENHUM = -0x10000;
-    std::vector<int> rapido(size_t(MAX_BLOCO) + 1, NENHUM);
+    /* The cell value of each plain id met so far; NENHUM (no cell holds it: animations are at
+     * most -255) for ids not yet converted. */
+    const Sint16 NENHUM = -0x8000;
+    std::unique_ptr<Sint16[]> rapido(new (std::nothrow) Sint16[size_t(MAX_BLOCO) + 1]);
+    if (!rapido)
+        return l->Falha("sem mem\xF3ria para as camadas");
+    std::fill_n(rapido.get(), size_t(MAX_BLOCO) + 1, NENHUM);
     for (size_t c = 0; c < d.camadas.size(); ++c) {
         const T2D2T_Camada& camada = d.camadas[c];
         /* A finite layer's one chunk writes every cell; chunks may leave gaps to stay empty. */
-        Sint16* celulas = static_cast<Sint16*>(d.infinito ? calloc(size_t(total), sizeof(Sint16))
-                                                          : malloc(size_t(total) * sizeof(Sint16)));
+        Sint16* celulas = NovasCelulas(size_t(total), d.infinito);
         if (!celulas)
             return l->Falha("sem mem\xF3ria para as camadas");
         m->camadas[c] = celulas;
@@ -759,22 +804,20 @@ bool Le(Leitor* l, const unsigned char* buf, size_t tamanho, T2D2M_Mapa* m,
                 const Uint32* origem = ids + y * t.largura;
                 for (long x = 0; x < t.largura; ++x) {
                     Uint32 g = origem[x];
-                    int r = g <= Uint32(MAX_BLOCO) ? rapido[g] : NENHUM;
-                    if (r != NENHUM) {
-                        linha[x] = Sint16(r);
-                        continue;
+                    /* One test covers both an id past 16 bits and one not yet seen. */
+                    Sint16 r = rapido[g & Uint32(MAX_BLOCO)];
+                    if ((g > Uint32(MAX_BLOCO)) | (r == NENHUM)) {
+                        if (!Bloco(l, &cv, g, &r))
+                            return false;
+                        if (g <= Uint32(MAX_BLOCO))
+                            rapido[g] = r;
                     }
-                    Sint16 v = 0;
-                    if (!Bloco(l, &cv, g, &v))
-                        return false;
-                    if (g <= Uint32(MAX_BLOCO))
-                        rapido[g] = v;
-                    linha[x] = v;
+                    linha[x] = r;
                 }
             }
         }
     }
-    return !graficos || Comporimagem(l, cv, graficos);
+    return !graficos || Comporimagem(l, cv, graficos, &imagens);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mapa_apoio.h"
 
 #include "t2d2/mapa_internal.h"
+#include "t2d2/mapa_tiled_internal.h"
 #include "t2d2/torvex2d2.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,70 @@ TEST_F(MapaTiled, EmptyMapLoadsAtItsSizeAndExternalTilesetsLoad)
     id = Carrega("externo.tmx", t, &log);
     ASSERT_NE(id, 0u) << log;
     EXPECT_EQ(Celulas(id, 0), std::vector<Sint16>(IDS.begin(), IDS.end()));
+}
+
+// Counts the tileset pictures decoded, through the decoding seam.
+int decodificadas = 0;
+SDL_Surface* (*decodificaOriginal)(const char*) = nullptr;
+SDL_Surface* DecodificaContando(const char* caminho)
+{
+    ++decodificadas;
+    return decodificaOriginal(caminho);
+}
+
+TEST_F(MapaTiled, ATilesetWithoutItsCountDecodesItsPictureOnce)
+{
+    std::string t = Tmx({Codifica("csv", IDS).tmx});
+    t.erase(t.find(" tilecount=\"4\""), 14);
+    decodificaOriginal = t2d2m_ImagemTileset;
+    t2d2m_ImagemTileset = DecodificaContando;
+    decodificadas = 0;
+    std::string log;
+    unsigned id = Carrega("sem_contagem.tmx", t, &log);
+    t2d2m_ImagemTileset = decodificaOriginal;
+    ASSERT_NE(id, 0u) << log;
+    EXPECT_EQ(Celulas(id, 0), std::vector<Sint16>(IDS.begin(), IDS.end()));
+    EXPECT_EQ(decodificadas, 1);
+    // Counted from the picture, the four tiles are drawn.
+    T2D2_LimpaTela();
+    T2D2M_DesenhaCamada(id, 0, 0, 0, 24, 16);
+    EXPECT_EQ(LePixel(8 + 3, 3), Pixel({100, 160, 0, 255}));
+}
+
+// Layers of a million cells and more take another allocation path than small ones.
+TEST_F(MapaTiled, LargeLayersLoadWholeAndChunkGapsStayEmpty)
+{
+    const int LADO = 1024;
+    std::vector<Uint32> ids(size_t(LADO) * LADO);
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = Uint32(i * 2654435761u >> 20) % 5;
+    std::string dados = Codifica("zstd", ids).tmx;
+    std::string t = Tmx({dados, dados}, "", "orthogonal", LADO, LADO);
+    std::string log;
+    unsigned id = Carrega("grande.tmx", t, &log);
+    ASSERT_NE(id, 0u) << log;
+    const std::vector<Sint16> esperado(ids.begin(), ids.end());
+    EXPECT_TRUE(Celulas(id, 0) == esperado);
+    EXPECT_TRUE(Celulas(id, 1) == esperado);
+    // Freed, that memory may come back dirty to an infinite map, whose gaps must still read 0.
+    T2D2M_RemoveMapa(id);
+    std::string inf = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" "
+                      "tileheight=\"8\" infinite=\"1\"><tileset firstgid=\"1\" tilewidth=\"8\" "
+                      "tileheight=\"8\" tilecount=\"4\" columns=\"2\"><image source=\"tiles.png\"/>"
+                      "</tileset>";
+    for (int c = 0; c < 2; ++c)
+        inf += "<layer name=\"c" + std::to_string(c) + "\"><data encoding=\"csv\">"
+               "<chunk x=\"0\" y=\"0\" width=\"2\" height=\"1\">3,4</chunk>"
+               "<chunk x=\"" + std::to_string(LADO - 1) + "\" y=\"" + std::to_string(LADO - 1) +
+               "\" width=\"1\" height=\"1\">2</chunk></data></layer>";
+    id = Carrega("grande_inf.tmx", inf + "</map>", &log);
+    ASSERT_NE(id, 0u) << log;
+    std::vector<Sint16> vazio(size_t(LADO) * LADO, 0);
+    vazio[0] = 3;
+    vazio[1] = 4;
+    vazio.back() = 2;
+    EXPECT_TRUE(Celulas(id, 0) == vazio);
+    EXPECT_TRUE(Celulas(id, 1) == vazio);
 }
 
 // ---- Against Tiled itself ----------------------------------------------------------------
