@@ -1,19 +1,25 @@
-// Loading maps made in Tiled (newer library), each beside a floor measured in the same run that
-// only reads the file, parses its XML and decompresses its cell data (what any loader must do):
+// Loading maps made in Tiled (newer library), each beside two floors measured in the same run:
+//   the first only reads the file, parses its XML and decompresses its cell data;
+//   the second also reads each tileset and decodes its picture with the decoder the library
+//   uses (SDL_image): a load without a picture name composes the blocks from those pictures,
+//   so any loader must decode them, and for a small map that decoding outweighs all the rest.
+// The maps:
 //   a 1000 x 1000 map of four zstd-compressed layers of 16-pixel tiles, one embedded tileset;
 //   a 256 x 256 map of Tiled's own example tileset (desert.tsx, external, zlib-compressed layer),
 //     when Tiled's examples are installed.
-// Each figure is the best of several runs. Goal: a load within 1.5 x its floor. Drawing needs no
+// Each figure is the best of several rounds. Goal: a load within 1.5 x its floor. Drawing needs no
 // figure of its own: a Tiled map fills the same map entry as an FMP map, drawn by the same code.
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
 
 #include "t2d2/torvex2d2.h"
 
+#include <SDL/SDL_image.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,8 +120,33 @@ std::string Mapa(int l, int a, int tile, const std::string& tileset,
     return s + "</map>\n";
 }
 
-// What every loader must do: read the bytes, parse the XML, decompress each layer's cells.
-void Piso(const std::string& caminho)
+std::string Pasta(const std::string& caminho)
+{
+    size_t p = caminho.find_last_of('/');
+    return p == std::string::npos ? std::string() : caminho.substr(0, p + 1);
+}
+
+// Reads each tileset (embedded, or its .tsx) and decodes its picture.
+void Imagens(const pugi::xml_node& mapa, const std::string& pasta)
+{
+    for (pugi::xml_node t : mapa.children("tileset")) {
+        std::string dir = pasta;
+        pugi::xml_document tsx;
+        if (const char* fonte = t.attribute("source").value(); *fonte) {
+            std::ifstream f(pasta + fonte, std::ios::binary);
+            std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            tsx.load_buffer(texto.data(), texto.size());
+            t = tsx.child("tileset");
+            dir = Pasta(pasta + fonte);
+        }
+        if (SDL_Surface* img = IMG_Load((dir + t.child("image").attribute("source").value()).c_str()))
+            SDL_FreeSurface(img);
+    }
+}
+
+// What every loader must do: read the bytes, parse the XML, decompress each layer's cells; with
+// imagens, also decode the tilesets' pictures.
+void Piso(const std::string& caminho, bool imagens)
 {
     std::ifstream f(caminho, std::ios::binary);
     std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -134,33 +165,37 @@ void Piso(const std::string& caminho)
             uncompress(saida.data(), &n, z.data(), uLong(z.size()));
         }
     }
+    if (imagens)
+        Imagens(mapa, Pasta(caminho));
 }
 
-double Melhor(int vezes, const std::function<void()>& f)
+// Milliseconds one call of f takes.
+double Tempo(const std::function<void()>& f)
 {
-    double melhor = 1e30;
-    for (int i = 0; i < vezes; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        melhor = ms < melhor ? ms : melhor;
-    }
-    return melhor;
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Compara(const char* nome, const std::string& caminho, int vezes)
 {
     unsigned falhas = 0;
-    double carga = Melhor(vezes, [&] {
-        unsigned id = T2D2M_CarregaMapa(caminho.c_str(), nullptr);
-        falhas += id == 0;
-        T2D2M_RemoveMapa(id);
-    });
-    double piso = Melhor(vezes, [&] { Piso(caminho); });
+    // Rounds take the three in turn, so that a busy spell of the machine falls on all of them.
+    double carga = 1e30, piso = 1e30, pisoImagens = 1e30;
+    for (int i = 0; i < vezes; ++i) {
+        carga = std::min(carga, Tempo([&] {
+            unsigned id = T2D2M_CarregaMapa(caminho.c_str(), nullptr);
+            falhas += id == 0;
+            T2D2M_RemoveMapa(id);
+        }));
+        piso = std::min(piso, Tempo([&] { Piso(caminho, false); }));
+        pisoImagens = std::min(pisoImagens, Tempo([&] { Piso(caminho, true); }));
+    }
     if (falhas)
         std::printf("%s: the map did not load\n", nome);
-    std::printf("%-44s load %8.2f ms   floor (read + parse + decompress) %8.2f ms   %.2f x\n",
-                nome, carga, piso, carga / piso);
+    std::printf("%-40s load %7.2f ms | floor (read + parse + decompress) %7.2f ms  %5.2f x | "
+                "floor + tileset pictures %7.2f ms  %5.2f x\n",
+                nome, carga, piso, carga / piso, pisoImagens, carga / pisoImagens);
 }
 
 }  // namespace
@@ -193,7 +228,7 @@ int main()
                                        "tileheight=\"16\" tilecount=\"32\" columns=\"8\">\n  <image "
                                        "source=\"tiles.png\" width=\"128\" height=\"64\"/>\n "
                                        "</tileset>\n", camadas));
-    Compara("1000 x 1000, four zstd layers", grande, 10);
+    Compara("1000 x 1000, four zstd layers", grande, 20);
 
     const std::string ex = "/usr/share/doc/tiled/examples";
     std::ifstream tsx(ex + "/desert.tsx");
@@ -209,7 +244,7 @@ int main()
             Grava(deserto, Mapa(256, 256, 32, " <tileset firstgid=\"1\" source=\"desert.tsx\"/>\n",
                                 {"  <data encoding=\"base64\" compression=\"zlib\">\n   " +
                                  Base64(z) + "\n  </data>\n"}));
-            Compara("256 x 256, Tiled's desert tileset, zlib", deserto, 40);
+            Compara("256 x 256, Tiled's desert tileset, zlib", deserto, 200);
         }
     } else {
         std::printf("256 x 256 map of Tiled's examples: skipped (tiled's examples not installed)\n");
