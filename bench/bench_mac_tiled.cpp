@@ -7,7 +7,7 @@
 //   a 1000 x 1000 map of four zstd-compressed layers of 16-pixel tiles, one embedded tileset;
 //   a 256 x 256 map of Tiled's own example tileset (desert.tsx, external, zlib-compressed layer),
 //     when Tiled's examples are installed.
-// Each figure is the best of several rounds. Goal: a load within 1.5 x its floor. Drawing needs no
+// Each figure is the best of several calls. Goal: a load within 1.5 x its floor. Drawing needs no
 // figure of its own: a Tiled map fills the same map entry as an FMP map, drawn by the same code.
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
@@ -19,7 +19,6 @@
 #include <zlib.h>
 #include <zstd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -169,28 +168,31 @@ void Piso(const std::string& caminho, bool imagens)
         Imagens(mapa, Pasta(caminho));
 }
 
-// Milliseconds one call of f takes.
-double Tempo(const std::function<void()>& f)
+// The best time of several calls of f, in milliseconds. Each figure's calls run together: between
+// calls of different kinds the allocator's state left by one (memory kept or given back) would
+// weigh on the next.
+double Melhor(int vezes, const std::function<void()>& f)
 {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double melhor = 1e30;
+    for (int i = 0; i < vezes; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        melhor = ms < melhor ? ms : melhor;
+    }
+    return melhor;
 }
 
 void Compara(const char* nome, const std::string& caminho, int vezes)
 {
     unsigned falhas = 0;
-    // Rounds take the three in turn, so that a busy spell of the machine falls on all of them.
-    double carga = 1e30, piso = 1e30, pisoImagens = 1e30;
-    for (int i = 0; i < vezes; ++i) {
-        carga = std::min(carga, Tempo([&] {
-            unsigned id = T2D2M_CarregaMapa(caminho.c_str(), nullptr);
-            falhas += id == 0;
-            T2D2M_RemoveMapa(id);
-        }));
-        piso = std::min(piso, Tempo([&] { Piso(caminho, false); }));
-        pisoImagens = std::min(pisoImagens, Tempo([&] { Piso(caminho, true); }));
-    }
+    double carga = Melhor(vezes, [&] {
+        unsigned id = T2D2M_CarregaMapa(caminho.c_str(), nullptr);
+        falhas += id == 0;
+        T2D2M_RemoveMapa(id);
+    });
+    double piso = Melhor(vezes, [&] { Piso(caminho, false); });
+    double pisoImagens = Melhor(vezes, [&] { Piso(caminho, true); });
     if (falhas)
         std::printf("%s: the map did not load\n", nome);
     std::printf("%-40s load %7.2f ms | floor (read + parse + decompress) %7.2f ms  %5.2f x | "
