@@ -381,19 +381,34 @@ extern "C" int t2d2web_PollEvent(SDL_Event* evento)
 /* ---- Pacing on the page's animation frames ---------------------------------------------- */
 
 /* Waits for animation frames until ms have nearly passed (within a quarter of a 60 Hz frame):
- * a 60 fps program then waits exactly one display frame, a 30 fps one two. */
-EM_ASYNC_JS(void, t2d2web_EsperaQuadros, (double ms), {
-    var fim = performance.now() + ms;
+ * a 60 fps program then waits exactly one display frame, a 30 fps one two. When the previous
+ * frame also ended here, its period (the time since that wake-up plus ms) is counted from the
+ * display frame that woke it (the animation frame's own time) rather than from when its
+ * callback ran: a callback that a busy page ran some milliseconds late would otherwise push the
+ * next deadline past the next display frame, and that frame would be skipped. */
+EM_ASYNC_JS(void, t2d2web_EsperaQuadros, (double ms, int encadeado), {
+    var agora = performance.now();
+    var porQuadro = encadeado && Module.t2d2Vsync !== undefined;
+    var fim = porQuadro ? Module.t2d2Vsync + (agora - Module.t2d2Despertar) + ms : agora + ms;
+    var t;
     do {
-        await new Promise(function(pronto) { requestAnimationFrame(pronto); });
-    } while (performance.now() < fim - 4);
+        t = await new Promise(function(pronto) { requestAnimationFrame(pronto); });
+    } while ((porQuadro ? t : performance.now()) < fim - 4);
+    Module.t2d2Vsync = t;
+    Module.t2d2Despertar = performance.now();
 });
 
 namespace {
 
+/* Whether the frame that ended last slept here, and whether the one ending now may count its
+ * period from that wake-up (a frame that overran slept nowhere, so its start is no display
+ * frame). Set by the frame-end wrapper below. */
+bool dormiuUltimo = false, encadeia = false;
+
 void DormeAteQuadro(Uint32 ms)
 {
-    t2d2web_EsperaQuadros(double(ms));
+    t2d2web_EsperaQuadros(double(ms), encadeia ? 1 : 0);
+    dormiuUltimo = true;
 }
 
 /* The frame clock is a plain table filled at compile time, before any constructor runs. */
@@ -491,6 +506,8 @@ void (*sincronizaDoBackEnd)(Uint8 fps) = nullptr;
 /* The page counts the frames, and a test or benchmark on it may watch each one end. */
 void SincronizaContando(Uint8 fps)
 {
+    encadeia = dormiuUltimo;
+    dormiuUltimo = false;
     sincronizaDoBackEnd(fps);
     EM_ASM({
         Module.t2d2NQuadros = (Module.t2d2NQuadros || 0) + 1;
