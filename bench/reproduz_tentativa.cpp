@@ -12,6 +12,8 @@
 
 #include <SDL/SDL_opengl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,11 +87,17 @@ int main(int argc, char** argv)
         return 1;
     std::map<unsigned, unsigned> ids;  // recorded handle -> this run's
     int quadro = -1, quadros = 0;
+    // Per frame: from its first line to its pixels read back (which waits for the drawing).
+    std::vector<double> tempos;
+    auto inicio = std::chrono::steady_clock::now();
     bool ok = true;
     auto termina = [&] {
         if (quadro < 0)
             return;
         std::vector<Uint8> rgb = LeTela(gl);
+        tempos.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                .count());
 #ifdef __EMSCRIPTEN__
         EM_ASM({
             Module.t2d2Telas = Module.t2d2Telas || [];
@@ -112,6 +120,7 @@ int main(int argc, char** argv)
         if (tipo == "Q") {
             termina();
             l >> quadro;
+            inicio = std::chrono::steady_clock::now();
         } else if (tipo == "L") {
             T2D2_LimpaTela();
         } else if (tipo == "S") {
@@ -139,10 +148,20 @@ int main(int argc, char** argv)
     if (ok)
         termina();
     T2D2_Encerra();
-    printf("reproduz_tentativa: %d frames drawn (%s)%s\n", quadros, gl ? "OpenGL" : "software",
-           ok ? "" : ", stopped: a set did not load or a frame was not written");
+    // The first frame also uploads every set (OpenGL textures): the rest are the steady cost.
+    std::vector<double> v(tempos.begin() + (tempos.size() > 1 ? 1 : 0), tempos.end());
+    std::sort(v.begin(), v.end());
+    const double mediana = v.empty() ? 0 : v[v.size() / 2], maior = v.empty() ? 0 : v.back();
+    printf("reproduz_tentativa: %d frames drawn (%s), drawing and read-back per frame after the "
+           "first: median %.1f ms, largest %.1f ms%s\n",
+           quadros, gl ? "OpenGL" : "software", mediana, maior,
+           ok ? "" : "; stopped: a set did not load or a frame was not written");
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ Module.t2d2Reproduzidos = $0; }, ok ? quadros : -1);
+    EM_ASM({
+        Module.t2d2TempoMediana = $1;
+        Module.t2d2TempoMaior = $2;
+        Module.t2d2Reproduzidos = $0;
+    }, ok ? quadros : -1, mediana, maior);
 #endif
     return ok ? 0 : 1;
 }

@@ -123,6 +123,7 @@ function nativo(modo) {
     ? spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1024x768x24', ...args], { cwd: path.join(raiz, 'build'), env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'latin1' })
     : spawnSync(args[0], args.slice(1), { cwd: path.join(raiz, 'build'), env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy' }, encoding: 'latin1' });
   if (r.status !== 0) throw new Error(`native ${modo} replay failed: ${r.stdout}${r.stderr}`);
+  console.log(`native: ${r.stdout.trim().split('\n').pop()}`);
   const telas = new Map();
   for (const f of fs.readdirSync(saida)) telas.set(+f.match(/\d+/)[0], fs.readFileSync(path.join(saida, f)));
   fs.rmSync(saida, { recursive: true, force: true });
@@ -134,6 +135,8 @@ async function navegador(servidor, nav, gl) {
   await pagina.goto(`${servidor.url}/reproduz/index.html${gl ? '?gl' : ''}`);
   await espera(() => pagina.evaluate(() => Module.t2d2Reproduzidos !== undefined), 180000, 'the page replaying the attempt');
   const n = await pagina.evaluate(() => Module.t2d2Reproduzidos);
+  const [mediana, maior] = await pagina.evaluate(() => [Module.t2d2TempoMediana, Module.t2d2TempoMaior]);
+  console.log(`page (${gl ? 'OpenGL emulation' : 'software'}): drawing and read-back per frame after the first: median ${mediana.toFixed(1)} ms, largest ${maior.toFixed(1)} ms`);
   if (n < 0 || registro.erros.length) throw new Error(`page replay (${gl ? 'OpenGL' : 'software'}) failed: ${registro.erros.join(' | ')}`);
   const telas = new Map();
   for (let i = 0; i < n; ++i) {
