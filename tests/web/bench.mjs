@@ -6,7 +6,6 @@
 // 10 s before and after the game), and the game page's own animation frames during the attempts
 // (what the browser delivered to that page while it played): a busy machine shows in them too.
 // Usage: node tests/web/bench.mjs [folder of the game's page, default build-web/zentrivo]
-// BENCH_GL=1 measures the page drawing through the OpenGL emulation (?gl) instead.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -64,7 +63,7 @@ try {
   const { pagina, registro } = await abrePagina(nav);
   await pagina.evaluateOnNewDocument(gravaQuadros);
   await pagina.evaluateOnNewDocument(gravaRaf);
-  await pagina.goto(`${servidor.url}/${path.basename(pasta)}/${process.env.BENCH_GL ? '?gl' : ''}`);
+  await pagina.goto(`${servidor.url}/${path.basename(pasta)}/`);
   // The loading picture takes two frames; the third is the language menu's.
   await espera(() => pagina.evaluate(() => window.t2d2Gravados.length >= 3), 180000, 'the language menu');
   const ateMenu = await pagina.evaluate(() => window.t2d2Gravados[2][0]);
