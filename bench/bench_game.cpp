@@ -13,6 +13,9 @@
 // no blending for opaque sets; large frames split in 32-pixel blocks, transparent ones not
 // drawn and opaque ones unblended, only on screen; no state cache nor checks).
 // One frame in 50 is read back after each, and the pixels that differ are counted.
+// With ZENTRIVO_GRAVA_TENTATIVA=<file>, one attempt frame in 100 is also written to that file as
+// the clears and draws it made (the recorded attempt that reproduz_tentativa draws again, natively
+// and in the browser).
 #include "game/main.h"
 #include "tests/autopiloto.h"
 #include "tests/gravador.h"
@@ -49,6 +52,26 @@ struct Estado {
 };
 
 Estado g;
+
+// Writes the frame's clears and draws, each set with the name and frame size it was loaded with.
+void Grava(FILE* f, int k, const jogoteste::Quadro& q)
+{
+    fprintf(f, "Q %d\n", k);
+    for (const jogoteste::Desenho& d : q.desenhos) {
+        if (d.id == 0) {
+            fprintf(f, "L\n");
+            continue;
+        }
+        const T2D2_SpriteSet* s = t2d2_EntradaSprite(d.id);
+        fprintf(f, "S %u %d %d %s\n", d.id, s->spLargura, s->spAltura, s->apelido);
+        if (d.alfa < 0)
+            fprintf(f, "D %u %u %d %d\n", d.id, d.indice, d.x, d.y);
+        else
+            fprintf(f, "E %u %u %d %d %d %d %d %d %d %d %d %d %d %d\n", d.id, d.indice, d.cx[0],
+                    d.cx[1], d.cx[2], d.cx[3], d.cy[0], d.cy[1], d.cy[2], d.cy[3], d.cor[0],
+                    d.cor[1], d.cor[2], d.cor[3]);
+    }
+}
 
 void Tecla(SDLKey k, bool desce)
 {
@@ -329,6 +352,13 @@ void Gancho()
     if (g.medido && !q.desenhos.empty() && q.desenhos[0].id == 0)
         ReproduzMedido(q);
     int n = g.quadro++;
+    static FILE* gravacao = getenv("ZENTRIVO_GRAVA_TENTATIVA")
+                                ? fopen(getenv("ZENTRIVO_GRAVA_TENTATIVA"), "w")
+                                : nullptr;
+    if (gravacao && g.etapa == Estado::PARTIDA && (n - g.base) % 100 == 50)
+        Grava(gravacao, n - g.base, q);
+    if (gravacao && g.etapa == Estado::SAIDA)
+        fflush(gravacao);
     switch (g.etapa) {
     case Estado::IDIOMA:
         if (jogoteste::Mostra(q, "menu_idiomas.jpg")) {

@@ -21,6 +21,10 @@
 #include <memory>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 using math::Vector2D;
 
 namespace {
@@ -37,11 +41,20 @@ const char* const pastaRecursos = "./rsrc/";
 #endif
 
 // The drawing back-end. In the browser the software surface: it holds 60 frames a second there
-// without a GPU, where the OpenGL emulation draws about 25 (and cannot lock loaded pictures).
+// without a GPU, where the OpenGL emulation draws fewer; the page's address may ask for the
+// emulation (?gl), to measure it.
 #ifdef __EMSCRIPTEN__
-const int desenhoTela = T2D2_DESENHO_PADRAO;
+int DesenhoTela()
+{
+    return EM_ASM_INT({ return new URLSearchParams(location.search).has('gl') ? 1 : 0; })
+               ? T2D2_DESENHO_OPENGL
+               : T2D2_DESENHO_PADRAO;
+}
 #else
-const int desenhoTela = T2D2_DESENHO_OPENGL;
+int DesenhoTela()
+{
+    return T2D2_DESENHO_OPENGL;
+}
 #endif
 
 // Everything the entry holds for the whole run.
@@ -172,7 +185,7 @@ void Carrega(Jogo& j, Fase fase, int lingua)
 // could not start (the failure line is then the last one printed).
 bool IniciaTorvex()
 {
-    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, desenhoTela, "Zentrivo")) {
+    if (!T2D2_Inicia(largura, altura, T2D2_TELA_CHEIA, DesenhoTela(), "Zentrivo")) {
         fputs(msgFalhou, stdout);
         fflush(stdout);
         return false;

@@ -5,7 +5,8 @@
 #                                 build-web/exemplos/, then exits
 #   bash scripts/web.sh           the same, then serves build-web on http://127.0.0.1:8000/
 #                                 until interrupted
-# The pictures and sounds come from the native asset generator (the 'assets' target of build/).
+# The pictures and sounds come from the native asset generator (the 'assets' target of build/,
+# and 'niveis' for the map examples' tile picture).
 # No threads are used, so any static host serves the folder as it is (no special headers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +38,7 @@ fi
 export NODE_PATH=/usr/share/nodejs
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target assets -j"$(nproc)" >/dev/null
+cmake --build build --target assets niveis -j"$(nproc)" >/dev/null
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DZENTRIVO_WEB_RSRC="$PWD/build/rsrc" >/dev/null
 cmake --build build-web -j"$(nproc)"

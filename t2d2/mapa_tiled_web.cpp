@@ -1,30 +1,39 @@
 /*
  * Torvex2D 2 -- Tiled maps in the browser flavour.
  *
- * The browser build has no zlib, zstd or pugixml to link against, so the newer library there
- * reads FMP maps only: a Tiled map is told apart as in the native builds and refused with the
- * Tiled readers' line, and no layer has a name. Depends on the map table; owns nothing.
+ * The page has no zlib, zstd or pugixml to link against, so the browser build compiles the
+ * shared Tiled reader and its JSON front-end as they are and puts this unit in front of them:
+ * JSON maps (.tmj, .tsj) with CSV, plain base64 or id-array cells are read exactly as natively;
+ * XML maps and tilesets, and compressed layers, are refused with the readers' own line.
+ * Depends on the JSON front-end, compiled under the name below; owns nothing.
  */
-#include "mapa_internal.h"
 #include "mapa_tiled_internal.h"
 
-#include <cstdio>
+/* The JSON front-end of mapa_tmj.cpp, renamed for the browser build by its compile flags. */
+bool t2d2t_LeTMJ_completo(const char* texto, size_t tamanho, T2D2T_Documento* d,
+                          std::string* motivo);
 
-bool t2d2m_LeTiled(const unsigned char*, size_t, const char* arquivo, T2D2M_Mapa*,
-                   T2D2M_Graficos* graficos)
+bool t2d2t_LeTMJ(const char* texto, size_t tamanho, T2D2T_Documento* d, std::string* motivo)
 {
-    if (graficos) {
-        graficos->imagem = nullptr;
-        graficos->blocos = 0;
-    }
-    printf("O mapa do Tiled %s foi recusado: %s.\n", arquivo ? arquivo : "",
-           "o navegador l\xEA s\xF3 mapas FMP");
+    if (!t2d2t_LeTMJ_completo(texto, tamanho, d, motivo))
+        return false;
+    for (const T2D2T_Camada& c : d->camadas)
+        if (!c.compressao.empty()) {
+            *motivo = "camada " + c.nome + " comprimida com " + c.compressao +
+                      ", que o navegador n\xE3o l\xEA";
+            return false;
+        }
+    return true;
+}
+
+bool t2d2t_LeTMX(const char*, size_t, T2D2T_Documento*, std::string* motivo)
+{
+    *motivo = "mapa em XML; o navegador l\xEA s\xF3 mapas JSON (.tmj)";
     return false;
 }
 
-void t2d2m_EsqueceNomes(const T2D2M_Mapa*) {}
-
-int T2D2M_CamadaPorNome(unsigned, const char*)
+bool t2d2t_LeTSX(const char*, size_t, T2D2T_Tileset*, std::string* motivo)
 {
-    return -1;
+    *motivo = "tileset em XML; o navegador l\xEA s\xF3 tilesets JSON (.tsj)";
+    return false;
 }

@@ -95,6 +95,183 @@ extern "C" SDL_RWops* t2d2web_RWFromFile(const char* arquivo, const char* modo)
     return rw;
 }
 
+/* ---- Surfaces in memory ------------------------------------------------------------------- */
+
+extern "C" int t2d2web_ModoGL(void);
+extern "C" void t2d2web_PoeNoCanvas(SDL_Surface* s, const Uint8* rgba);
+
+namespace {
+
+/* A channel of a pixel by its mask, widened to 8 bits; padrao when the mask is empty. */
+Uint8 Canal(Uint32 pixel, Uint32 mascara, Uint8 padrao)
+{
+    if (!mascara)
+        return padrao;
+    int desloca = __builtin_ctz(mascara);
+    Uint32 maximo = mascara >> desloca, v = (pixel & mascara) >> desloca;
+    return Uint8(v * 255 / maximo);
+}
+
+Uint32 Monta(const SDL_PixelFormat* f, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    auto poe = [](Uint8 v, Uint32 mascara) -> Uint32 {
+        if (!mascara)
+            return 0;
+        int desloca = __builtin_ctz(mascara);
+        return (Uint32(v) * (mascara >> desloca) / 255) << desloca;
+    };
+    return poe(r, f->Rmask) | poe(g, f->Gmask) | poe(b, f->Bmask) | poe(a, f->Amask);
+}
+
+/* 32-bit surfaces other than the screen, with their pixels in memory: those the layer keeps. */
+bool EmMemoria(const SDL_Surface* s)
+{
+    return s && s != SDL_GetVideoSurface() && s->pixels && s->format->BytesPerPixel == 4;
+}
+
+Uint32 Pixel(const SDL_Surface* s, int x, int y)
+{
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+/* Shows the surface's memory on its canvas, which the emulation's blits draw from. */
+void Espelha(SDL_Surface* s)
+{
+    Uint8* rgba = static_cast<Uint8*>(malloc(size_t(s->w) * size_t(s->h) * 4));
+    if (!rgba)
+        return;
+    const SDL_PixelFormat* f = s->format;
+    Uint8* p = rgba;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            Uint32 v = Pixel(s, x, y);
+            p[0] = Canal(v, f->Rmask, 0);
+            p[1] = Canal(v, f->Gmask, 0);
+            p[2] = Canal(v, f->Bmask, 0);
+            p[3] = Canal(v, f->Amask, 255);
+        }
+    t2d2web_PoeNoCanvas(s, rgba);
+    free(rgba);
+}
+
+}  // namespace
+
+/* In OpenGL mode memory is the only copy of a surface's pixels: locking and unlocking have
+ * nothing to move. */
+extern "C" int t2d2web_LockSurface(SDL_Surface* s)
+{
+    return t2d2web_ModoGL() && s && s->pixels ? 0 : SDL_LockSurface(s);
+}
+
+extern "C" void t2d2web_UnlockSurface(SDL_Surface* s)
+{
+    if (!t2d2web_ModoGL())
+        SDL_UnlockSurface(s);
+}
+
+/* Converts from memory, channel by channel through both masks, as SDL does; the emulation
+ * copies the source's canvas (absent in OpenGL mode) and leaves the copy's memory unwritten. */
+extern "C" SDL_Surface* t2d2web_ConvertSurface(SDL_Surface* s, const SDL_PixelFormat* f,
+                                               Uint32 flags)
+{
+    if (!EmMemoria(s) || !f || f->BytesPerPixel != 4)
+        return SDL_ConvertSurface(s, const_cast<SDL_PixelFormat*>(f), flags);
+    SDL_Surface* n = SDL_CreateRGBSurface(flags & ~SDL_HWSURFACE, s->w, s->h, 32, f->Rmask,
+                                          f->Gmask, f->Bmask, f->Amask);
+    if (!n || !n->pixels) {
+        if (n)
+            SDL_FreeSurface(n);
+        return nullptr;
+    }
+    const SDL_PixelFormat* o = s->format;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* destino = reinterpret_cast<Uint32*>(static_cast<Uint8*>(n->pixels) + y * n->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = Pixel(s, x, y);
+            destino[x] = Monta(n->format, Canal(v, o->Rmask, 0), Canal(v, o->Gmask, 0),
+                               Canal(v, o->Bmask, 0), Canal(v, o->Amask, 255));
+        }
+    }
+    Espelha(n);
+    return n;
+}
+
+/* Fills memory with the pixel value as the surface's masks read it, and the canvas with the
+ * same colour (the emulation reads every value as bytes R, G, B, A and draws on the canvas only). */
+extern "C" int t2d2web_FillRect(SDL_Surface* s, SDL_Rect* r, Uint32 cor)
+{
+    if (!EmMemoria(s))
+        return SDL_FillRect(s, r, cor);
+    int x0 = r ? r->x : 0, y0 = r ? r->y : 0;
+    int x1 = r ? x0 + r->w : s->w, y1 = r ? y0 + r->h : s->h;
+    x0 = x0 < 0 ? 0 : x0;
+    y0 = y0 < 0 ? 0 : y0;
+    x1 = x1 > s->w ? s->w : x1;
+    y1 = y1 > s->h ? s->h : y1;
+    for (int y = y0; y < y1; ++y) {
+        Uint32* linha = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = x0; x < x1; ++x)
+            linha[x] = cor;
+    }
+    if (r) {
+        r->x = Sint16(x0);
+        r->y = Sint16(y0);
+        r->w = Uint16(x1 > x0 ? x1 - x0 : 0);
+        r->h = Uint16(y1 > y0 ? y1 - y0 : 0);
+    }
+    const SDL_PixelFormat* f = s->format;
+    Uint32 rgba = Uint32(Canal(cor, f->Rmask, 0)) | Uint32(Canal(cor, f->Gmask, 0)) << 8 |
+                  Uint32(Canal(cor, f->Bmask, 0)) << 16 | Uint32(Canal(cor, f->Amask, 255)) << 24;
+    if (x1 > x0 && y1 > y0) {
+        SDL_Rect canvas = {Sint16(x0), Sint16(y0), Uint16(x1 - x0), Uint16(y1 - y0)};
+        SDL_FillRect(s, &canvas, rgba);
+    }
+    return 0;
+}
+
+/* Saves a 24-bit BMP, as SDL 1.2 saves a surface without a palette; the emulation throws. */
+extern "C" int t2d2web_SaveBMP_RW(SDL_Surface* s, SDL_RWops* rw, int libera)
+{
+    bool ok = false;
+    if (rw && EmMemoria(s)) {
+        const int linha = (s->w * 3 + 3) & ~3;
+        const Uint32 dados = Uint32(linha) * Uint32(s->h), total = 54 + dados;
+        Uint8 cab[54] = {'B', 'M'};
+        auto le32 = [&cab](int p, Uint32 v) {
+            for (int i = 0; i < 4; ++i)
+                cab[p + i] = Uint8(v >> (8 * i));
+        };
+        le32(2, total);
+        le32(10, 54);
+        le32(14, 40);
+        le32(18, Uint32(s->w));
+        le32(22, Uint32(s->h));
+        cab[26] = 1;
+        cab[28] = 24;
+        le32(34, dados);
+        le32(38, 2835);
+        le32(42, 2835);
+        Uint8* buf = static_cast<Uint8*>(calloc(1, size_t(linha)));
+        ok = buf && SDL_RWwrite(rw, cab, 1, 54) == 54;
+        const SDL_PixelFormat* f = s->format;
+        for (int y = s->h - 1; ok && y >= 0; --y) {
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v = Pixel(s, x, y);
+                buf[x * 3] = Canal(v, f->Bmask, 0);
+                buf[x * 3 + 1] = Canal(v, f->Gmask, 0);
+                buf[x * 3 + 2] = Canal(v, f->Rmask, 0);
+            }
+            ok = SDL_RWwrite(rw, buf, 1, linha) == size_t(linha);
+        }
+        free(buf);
+    }
+    if (!ok)
+        SDL_SetError("Couldn't save the surface as a BMP");
+    if (rw && libera)
+        SDL_RWclose(rw);
+    return ok ? 0 : -1;
+}
+
 /* Declared by SDL's headers, missing from the emulation. */
 extern "C" int SDL_strcasecmp(const char* a, const char* b)
 {
@@ -204,19 +381,34 @@ extern "C" int t2d2web_PollEvent(SDL_Event* evento)
 /* ---- Pacing on the page's animation frames ---------------------------------------------- */
 
 /* Waits for animation frames until ms have nearly passed (within a quarter of a 60 Hz frame):
- * a 60 fps program then waits exactly one display frame, a 30 fps one two. */
-EM_ASYNC_JS(void, t2d2web_EsperaQuadros, (double ms), {
-    var fim = performance.now() + ms;
+ * a 60 fps program then waits exactly one display frame, a 30 fps one two. When the previous
+ * frame also ended here, its period (the time since that wake-up plus ms) is counted from the
+ * display frame that woke it (the animation frame's own time) rather than from when its
+ * callback ran: a callback that a busy page ran some milliseconds late would otherwise push the
+ * next deadline past the next display frame, and that frame would be skipped. */
+EM_ASYNC_JS(void, t2d2web_EsperaQuadros, (double ms, int encadeado), {
+    var agora = performance.now();
+    var porQuadro = encadeado && Module.t2d2Vsync !== undefined;
+    var fim = porQuadro ? Module.t2d2Vsync + (agora - Module.t2d2Despertar) + ms : agora + ms;
+    var t;
     do {
-        await new Promise(function(pronto) { requestAnimationFrame(pronto); });
-    } while (performance.now() < fim - 4);
+        t = await new Promise(function(pronto) { requestAnimationFrame(pronto); });
+    } while ((porQuadro ? t : performance.now()) < fim - 4);
+    Module.t2d2Vsync = t;
+    Module.t2d2Despertar = performance.now();
 });
 
 namespace {
 
+/* Whether the frame that ended last slept here, and whether the one ending now may count its
+ * period from that wake-up (a frame that overran slept nowhere, so its start is no display
+ * frame). Set by the frame-end wrapper below. */
+bool dormiuUltimo = false, encadeia = false;
+
 void DormeAteQuadro(Uint32 ms)
 {
-    t2d2web_EsperaQuadros(double(ms));
+    t2d2web_EsperaQuadros(double(ms), encadeia ? 1 : 0);
+    dormiuUltimo = true;
 }
 
 /* The frame clock is a plain table filled at compile time, before any constructor runs. */
@@ -314,6 +506,8 @@ void (*sincronizaDoBackEnd)(Uint8 fps) = nullptr;
 /* The page counts the frames, and a test or benchmark on it may watch each one end. */
 void SincronizaContando(Uint8 fps)
 {
+    encadeia = dormiuUltimo;
+    dormiuUltimo = false;
     sincronizaDoBackEnd(fps);
     EM_ASM({
         Module.t2d2NQuadros = (Module.t2d2NQuadros || 0) + 1;

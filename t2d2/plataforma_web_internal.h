@@ -51,6 +51,17 @@ void t2d2web_Quit(void);
 /* ---- OpenGL (plataforma_web.cpp): the emulation's immediate mode lacks two of its modes. */
 void t2d2web_glBegin(unsigned modo);
 
+/* ---- Surfaces (plataforma_web.cpp) ---------------------------------------------------------
+ * In OpenGL mode the emulation drops a loaded picture's canvas, and then locking throws,
+ * unlocking aborts and converting draws from nothing; its fills draw on a canvas only, its
+ * colours ignore the surface's masks, and it cannot save. The layer keeps every surface but the
+ * screen in memory, as SDL does, and mirrors what it writes onto the surface's canvas. */
+int t2d2web_LockSurface(SDL_Surface* s);
+void t2d2web_UnlockSurface(SDL_Surface* s);
+SDL_Surface* t2d2web_ConvertSurface(SDL_Surface* s, const SDL_PixelFormat* formato, Uint32 flags);
+int t2d2web_FillRect(SDL_Surface* s, SDL_Rect* r, Uint32 cor);
+int t2d2web_SaveBMP_RW(SDL_Surface* s, SDL_RWops* rw, int libera);
+
 /* ---- The program's end (plataforma_web.cpp) ------------------------------------------------
  * A program that waited on frames returns from main long after the page started it, and the
  * page never hears of that return; as SDL's own headers do on some systems, main is renamed,
@@ -108,6 +119,11 @@ int t2d2web_SDL_BuildAudioCVT(SDL_AudioCVT* cvt, Uint16 formatoOrigem, Uint8 can
 #define SDL_JOYBUTTONDOWN T2D2WEB_JOYBUTTONDOWN
 #define SDL_JOYBUTTONUP T2D2WEB_JOYBUTTONUP
 #define SDL_RWFromFile t2d2web_RWFromFile
+#define SDL_LockSurface t2d2web_LockSurface
+#define SDL_UnlockSurface t2d2web_UnlockSurface
+#define SDL_ConvertSurface t2d2web_ConvertSurface
+#define SDL_FillRect t2d2web_FillRect
+#define SDL_SaveBMP_RW t2d2web_SaveBMP_RW
 #define IMG_isJPG t2d2web_IMG_isJPG
 #define IMG_isPNG t2d2web_IMG_isPNG
 #define Mix_OpenAudio t2d2web_Mix_OpenAudio

@@ -196,6 +196,34 @@ protected:
     PastaTemp pasta{"t2d2tiled"};
 };
 
+// The browser build reads no XML, so the map examples ship their level twice: the JSON copy must
+// stay the same level, cell for cell, layer for layer.
+TEST_F(MapaTiled, TheExampleLevelLoadsAlikeFromItsXmlAndJsonCopies)
+{
+    const std::string pasta = ZENTRIVO_BUILD_DIR "/examples/niveis/plataforma";
+    CapturaSaida cap;
+    cap.Comeca();
+    unsigned xml = T2D2M_CarregaMapa((pasta + ".tmx").c_str(), nullptr);
+    unsigned json = T2D2M_CarregaMapa((pasta + ".tmj").c_str(), nullptr);
+    std::string log = cap.Termina();
+    ASSERT_NE(xml, 0u) << log;
+    ASSERT_NE(json, 0u) << log;
+    int lx = 0, ax = 0, lj = 0, aj = 0;
+    T2D2M_DimensoesMapa(xml, &lx, &ax);
+    T2D2M_DimensoesMapa(json, &lj, &aj);
+    EXPECT_EQ(lj, lx);
+    EXPECT_EQ(aj, ax);
+    for (const char* nome : {"cenario", "marcas"}) {
+        int cx = T2D2M_CamadaPorNome(xml, nome), cj = T2D2M_CamadaPorNome(json, nome);
+        ASSERT_GE(cx, 0) << nome;
+        ASSERT_EQ(cj, cx) << nome;
+        std::vector<Sint16> a = Celulas(xml, cx), b = Celulas(json, cj);
+        EXPECT_EQ(b, a) << nome;
+        EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](Sint16 v) { return v != 0; })) << nome;
+    }
+    EXPECT_EQ(mapas[json - 1].camadas[2], nullptr);
+}
+
 const std::vector<Uint32> IDS = {1, 2, 3, 4, 0, 2};
 const char* const ENCODINGS[] = {"xml", "csv", "base64", "zlib", "gzip", "zstd"};
 

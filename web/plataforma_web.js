@@ -164,3 +164,21 @@ mergeInto(LibraryManager.library, {
     if (SDL.audioContext && SDL.audioContext.state === 'running') SDL.audioContext.suspend();
   },
 });
+
+// Surfaces in OpenGL mode: the emulation keeps a picture's pixels in memory and drops its canvas,
+// then locking reads that missing canvas and unlocking aborts. The layer asks which mode is on
+// and puts pixels it wrote in memory onto a surface's canvas where one exists.
+mergeInto(LibraryManager.library, {
+  t2d2web_ModoGL__deps: ['$SDL'],
+  t2d2web_ModoGL: function() {
+    return SDL.GL ? 1 : 0;
+  },
+  t2d2web_PoeNoCanvas__deps: ['$SDL'],
+  t2d2web_PoeNoCanvas: function(surf, rgba) {
+    var d = SDL.surfaces[surf];
+    if (!d || !d.ctx || !d.ctx.putImageData) return;
+    var img = d.ctx.createImageData(d.width, d.height);
+    img.data.set(HEAPU8.subarray(rgba, rgba + d.width * d.height * 4));
+    d.ctx.putImageData(img, 0, 0);
+  },
+});

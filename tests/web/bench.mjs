@@ -1,7 +1,10 @@
 // Benchmark of the browser flavour in headless Chromium, in one run: frames per second (median)
 // and the 99th percentile of the frame interval during attempts (at least 20 s of them, attempt
 // after attempt), the time from navigation to the language menu, the page's download size
-// gzipped, and the peak size of the wasm heap.
+// gzipped, and the peak size of the wasm heap. Beside the attempt's frame intervals, in the same
+// run and browser, two floors: an empty page that only loops on animation frames (measured for
+// 10 s before and after the game), and the game page's own animation frames during the attempts
+// (what the browser delivered to that page while it played): a busy machine shows in them too.
 // Usage: node tests/web/bench.mjs [folder of the game's page, default build-web/zentrivo]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,13 +34,35 @@ function gravaQuadros() {
   instala();
 }
 
+// An empty page's animation-frame intervals over ms.
+async function paginaVazia(nav, ms) {
+  const { pagina } = await abrePagina(nav);
+  await pagina.goto('about:blank');
+  const v = await pagina.evaluate((ms) => new Promise((pronto) => {
+    const t = [];
+    const passo = () => { t.push(performance.now()); if (t[t.length - 1] - t[0] < ms) requestAnimationFrame(passo); else pronto(t); };
+    requestAnimationFrame(passo);
+  }), ms);
+  await pagina.close();
+  return v.slice(1).map((x, i) => x - v[i]);
+}
+
+// The page's own animation frames, recorded while window.t2d2MedeRaf is true.
+function gravaRaf() {
+  window.t2d2Raf = [];
+  const passo = () => { if (window.t2d2MedeRaf) window.t2d2Raf.push(performance.now()); requestAnimationFrame(passo); };
+  requestAnimationFrame(passo);
+}
+
 const percentil = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
 const servidor = await serve(path.dirname(pasta));
 const nav = await abreNavegador();
 try {
+  const vazioAntes = await paginaVazia(nav, 10000);
   const { pagina, registro } = await abrePagina(nav);
   await pagina.evaluateOnNewDocument(gravaQuadros);
+  await pagina.evaluateOnNewDocument(gravaRaf);
   await pagina.goto(`${servidor.url}/${path.basename(pasta)}/`);
   // The loading picture takes two frames; the third is the language menu's.
   await espera(() => pagina.evaluate(() => window.t2d2Gravados.length >= 3), 180000, 'the language menu');
@@ -53,6 +78,7 @@ try {
     await tecla('KeyP');
     await dorme(2500);
     await tecla('Space');
+    await pagina.evaluate(() => { window.t2d2MedeRaf = true; });
     // Until the attempt has ended: attempt frames seen, then a second of slide frames.
     let comecou = false;
     for (const fim = Date.now() + 60000; Date.now() < fim;) {
@@ -69,12 +95,18 @@ try {
       const cauda = q.slice(-60);
       if (comecou && cauda.length >= 60 && cauda.every((x) => x[1] < 5)) break;
     }
+    await pagina.evaluate(() => { window.t2d2MedeRaf = false; window.t2d2Raf.push(null); });
     if (!comecou) throw new Error('no attempt began');
     await tecla('Space');
     await dorme(2500);
   }
   if (registro.erros.length) throw new Error(`page errors: ${registro.erros.join(' | ')}`);
 
+  // Intervals of the page's animation frames within each attempt (null separates attempts).
+  const raf = await pagina.evaluate(() => window.t2d2Raf);
+  const daPagina = [];
+  for (let i = 1; i < raf.length; ++i) if (raf[i] !== null && raf[i - 1] !== null) daPagina.push(raf[i] - raf[i - 1]);
+  const vazioDepois = await paginaVazia(nav, 10000);
   const mediana = percentil(intervalos, 0.5);
   const p99 = percentil(intervalos, 0.99);
   const heap = await pagina.evaluate(() => HEAP8.length);
@@ -88,6 +120,13 @@ try {
   console.log(`attempt frames measured   ${intervalos.length} over ${(tentativa / 1000).toFixed(1)} s`);
   console.log(`fps (median)              ${(1000 / mediana).toFixed(1)}   goal >= 58`);
   console.log(`frame interval p99        ${p99.toFixed(1)} ms   goal <= 33`);
+  const linha = (nome, v) => console.log(`${nome.padEnd(26)}fps (median) ${(1000 / percentil(v, 0.5)).toFixed(1)}, p99 ${percentil(v, 0.99).toFixed(1)} ms, over ${v.length} frames`);
+  linha('floor: empty page before', vazioAntes);
+  linha('floor: the page\'s own rAF', daPagina);
+  linha('floor: empty page after', vazioDepois);
+  console.log(`attempt p99 / floors       ${(p99 / percentil(vazioAntes, 0.99)).toFixed(2)} (empty page before), ${(p99 / percentil(daPagina, 0.99)).toFixed(2)} (own rAF), ${(p99 / percentil(vazioDepois, 0.99)).toFixed(2)} (empty page after)`);
+  const carga = fs.readFileSync('/proc/loadavg', 'latin1').split(' ').slice(0, 3).join(' ');
+  console.log(`load average at the end   ${carga} (1, 5, 15 min) on ${(await import('node:os')).cpus().length} cores`);
   console.log(`navigation to menu        ${(ateMenu / 1000).toFixed(2)} s`);
   console.log(`download (gzip)           ${mb(gzip)} MB (${mb(bruto)} MB uncompressed)`);
   console.log(`wasm heap (peak)          ${mb(heap)} MB   goal <= 512`);

@@ -3,7 +3,7 @@
 import path from 'node:path';
 import { serve, abreNavegador, abrePagina } from './comum.mjs';
 
-const EXEMPLOS = ['primitivas_joystick', 'demo'];
+const EXEMPLOS = ['primitivas_joystick', 'demo', 'mapa_plataforma', 'ator_plataforma'];
 
 const web = path.resolve(process.argv[2] || 'build-web');
 const servidor = await serve(web);
