@@ -777,8 +777,9 @@ TEST_F(MapaContraTiled, ExampleMapsLoadToTheCellsOfTiledsCsvExport)
                 auto b = volta.emplace(v, e);
                 EXPECT_TRUE(a.first->second == v && b.first->second == e)
                     << arq << " layer " << c << " cell " << i << ": " << e << " -> " << v;
-                if (x.tilesets == 1 && e >= 0 && e < 0x10000000 && v > 0)
+                if (x.tilesets == 1 && e >= 0 && e < 0x10000000 && v > 0) {
                     EXPECT_EQ(v, e + x.firstgid) << arq << " cell " << i;
+                }
             }
             celulas += long(lido.size());
             ++camadas;
