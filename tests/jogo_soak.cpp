@@ -221,6 +221,9 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
                     residente.push_back(Residente());
                     heap.push_back(HeapEmUso());
                     medida.push_back(Medida());
+                    // Progress for the long runs, on stderr: stdout is the game's log.
+                    fprintf(stderr, "attempt %d of %zu (%s) done at frame %d\n", i,
+                            tentativas.size(), nomesTipo[tentativas[size_t(i - 1)].tipo], q);
                 }
                 if (i == int(tentativas.size())) {
                     jogoteste::Sessao::Toque(q, SDLK_s);
