@@ -212,9 +212,9 @@ Relatorio Macaco(unsigned semente, double segundos)
                 ++rel.acima;
                 if (rel.picos.size() < 20) {
                     char linha[160];
-                    snprintf(linha, sizeof linha, "frame %ld (%s): %.3f ms, %.1f times the median, %d draws:",
-                             m.quadro, nomesTipo[tipo], m.trabalho * 1e3, m.trabalho / mediana,
-                             m.desenhos);
+                    snprintf(linha, sizeof linha,
+                             "frame %ld (%s): %.3f ms, %.1f times the median, %d draws:", m.quadro,
+                             nomesTipo[tipo], m.trabalho * 1e3, m.trabalho / mediana, m.desenhos);
                     std::string d = linha;
                     for (const std::string* n : m.nomes)
                         d += " " + (n->empty() ? std::string("(clear)") : *n);

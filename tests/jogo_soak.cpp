@@ -317,6 +317,10 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
     printf("%d attempts, %d frames\n", n, quadros);
     EXPECT_LE(medida.back() - medida[1], 1024 * 1024)
         << oque << " grew from attempt 2 to attempt " << n;
+#ifndef SOAK_ASAN
+    EXPECT_LE(heap.back() - heap[1], 1024 * 1024)
+        << "heap in use grew from attempt 2 to attempt " << n;
+#endif
 }
 
 }  // namespace
