@@ -23,12 +23,14 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+# Without -noreset the server resets when its last client leaves, and a game started again at once
+# (the monkey restarts it whenever it quits) may find no display while it does.
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
   env LD_PRELOAD="$PWD/build-asan/nodlclose.so" ./build-asan/tests/jogo_autopiloto || status=$?
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
   env LD_PRELOAD="$PWD/build-asan/nodlclose.so" ZENTRIVO_SOAK_ATTEMPTS=3 \
   ./build-asan/tests/jogo_soak || status=$?
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
   env LD_PRELOAD="$PWD/build-asan/nodlclose.so" ZENTRIVO_MONKEY_SEED=2222 ZENTRIVO_MONKEY_SECONDS=120 \
   ./build-asan/tests/jogo_macaco || status=$?
 exit $status

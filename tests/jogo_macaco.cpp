@@ -3,9 +3,9 @@
 // seeded generator, over the whole flow (language menu, menus, pages, credits, attempts,
 // slides); each time the game quits it is started again, until the time is up. Then Esc and
 // space take it to a clean quit. Frames are unpaced. Checked: every run ends with status 0, and
-// no frame's work (the main thread's processor time between two presented frames) exceeds ten
-// times the median of its kind (attempts, or menus and slides), leaving out the frames that
-// load pictures or draw one for the first time.
+// no frame's work (the process's processor time from one presented frame to the next) exceeds
+// ten times the median of its kind (still screens, fades, attempts), leaving out the frames
+// that load pictures or draw one for the first time.
 // Meant for the sanitized build (scripts/test-sanitize.sh), where any sanitizer report ends the
 // program. ZENTRIVO_MONKEY_SEED and ZENTRIVO_MONKEY_SECONDS choose the seed and the duration.
 #include "jogo_teste.h"
@@ -27,10 +27,10 @@ using jogoteste::RelogioSemEspera;
 
 namespace {
 
-double Processador()
+double ProcessadorProcesso()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -49,14 +49,19 @@ std::vector<SDLKey> Teclas()
 }
 const SDLKey naoRastreadas[] = {SDLK_TAB, SDLK_F12, SDLK_KP5, SDLK_BACKSPACE};
 
+// Kinds of frame by the work they do: a still screen draws a picture or two; a fade also
+// blends the whole screen; an attempt draws the level, its sprites and the bar, and runs
+// the frame logic.
+enum Tipo { ESTATICO, ESMAECE, PARTIDA, NTIPOS };
+const char* const nomesTipo[] = {"still screens", "fades", "attempts"};
+
 // What one monkey session saw.
 struct Relatorio {
     long quadros = 0, medidos = 0, execucoes = 0;
-    // Per kind of frame (0: menus, pages and slides; 1: attempts).
-    double mediana[2] = {}, maior[2] = {};
-    long n[2] = {}, maiorOnde[2] = {};
-    long acima = 0;          // measured frames above ten times their kind's median
-    std::vector<long> picos;  // the first of them
+    double mediana[NTIPOS] = {}, maior[NTIPOS] = {};
+    long n[NTIPOS] = {}, maiorOnde[NTIPOS] = {};
+    long acima = 0;  // measured frames above ten times their kind's median
+    std::vector<std::string> picos;  // the first of them
     long quadrosSaida = 0;   // frames the final quit took
     std::vector<int> status;
 };
@@ -71,18 +76,29 @@ Relatorio Macaco(unsigned semente, double segundos)
     RelogioSemEspera relogio;
 
     struct Medida {
-        double trabalho;
+        double trabalho;  // filled in when the frame has been presented
         bool conta;
         long quadro;
-        int tipo;  // 1 for a frame of an attempt, 0 for the rest
+        int tipo;
+        int desenhos;
+        std::vector<const std::string*> nomes;  // the sets drawn
     };
+    // A frame's work is everything the process does for it, from the last frame presented to
+    // this one presented: the game's logic, its draws, the driver's rasterizer threads and
+    // the presenting. The main thread alone would miss most of the drawing, which the driver
+    // does on its own threads and at the buffer swap, leaving a still screen's frame a few
+    // microseconds that any syscall doubles.
+    static std::vector<Medida> medidas;
     static double inicio;
-    static double ultimo;
-    inicio = Processador();
-    ultimo = 0;
-    jogoteste::Gravador::inicioDoQuadro = [] { inicio = Processador(); };
-    jogoteste::Gravador::fimDoQuadro = [] { ultimo = Processador() - inicio; };
-    std::vector<Medida> medidas;
+    medidas.clear();
+    inicio = ProcessadorProcesso();
+    jogoteste::Gravador::inicioDoQuadro = [] {
+        // The frame hook has just recorded the frame presented; the next frame starts now.
+        double agora = ProcessadorProcesso();
+        if (!medidas.empty())
+            medidas.back().trabalho = agora - inicio;
+        inicio = agora;
+    };
 
     bool saindo = false;
     while (!saindo) {
@@ -106,7 +122,19 @@ Relatorio Macaco(unsigned semente, double segundos)
                 if (d.E("menu_idiomas.jpg"))
                     conta = false;
             }
-            medidas.push_back({ultimo, conta, rel.quadros, jogoteste::EmPartida(quadro) ? 1 : 0});
+            std::vector<const std::string*> nomes;
+            for (const jogoteste::Desenho& d : quadro.desenhos)
+                if (std::find(nomes.begin(), nomes.end(), d.nome) == nomes.end())
+                    nomes.push_back(d.nome);
+            int tipo = ESTATICO;
+            if (jogoteste::EmPartida(quadro))
+                tipo = PARTIDA;
+            else
+                for (const jogoteste::Desenho& d : quadro.desenhos)
+                    if (d.alfa >= 0)
+                        tipo = ESMAECE;
+            medidas.push_back({0, conta, rel.quadros, tipo, int(quadro.desenhos.size()),
+                               std::move(nomes)});
             if (!saindo && std::chrono::steady_clock::now() >= fim) {
                 saindo = true;
                 inicioSaida = rel.quadros;
@@ -157,10 +185,10 @@ Relatorio Macaco(unsigned semente, double segundos)
         ++rel.execucoes;
     }
     jogoteste::Gravador::inicioDoQuadro = nullptr;
-    jogoteste::Gravador::fimDoQuadro = nullptr;
 
-    // An attempt's frame does far more than a slide's: each is compared with its own kind.
-    for (int tipo = 0; tipo < 2; ++tipo) {
+    // Each frame is compared with the median of its kind, which is stricter than one median
+    // over all: a still screen's frame does a third of an attempt's work.
+    for (int tipo = 0; tipo < NTIPOS; ++tipo) {
         std::vector<double> contados;
         for (const Medida& m : medidas)
             if (m.conta && m.tipo == tipo)
@@ -182,8 +210,16 @@ Relatorio Macaco(unsigned semente, double segundos)
             }
             if (m.trabalho > 10 * mediana) {
                 ++rel.acima;
-                if (rel.picos.size() < 20)
-                    rel.picos.push_back(m.quadro);
+                if (rel.picos.size() < 20) {
+                    char linha[160];
+                    snprintf(linha, sizeof linha,
+                             "frame %ld (%s): %.3f ms, %.1f times the median, %d draws:", m.quadro,
+                             nomesTipo[tipo], m.trabalho * 1e3, m.trabalho / mediana, m.desenhos);
+                    std::string d = linha;
+                    for (const std::string* n : m.nomes)
+                        d += " " + (n->empty() ? std::string("(clear)") : *n);
+                    rel.picos.push_back(d);
+                }
             }
         }
     }
@@ -203,24 +239,17 @@ TEST(JogoMacaco, RandomInputOverTheWholeFlowThenACleanQuit)
     printf("monkey seed %u, %.0f s: %ld runs of the game, %ld frames (%ld measured), the final "
            "quit took %ld frames\n",
            semente, segundos, r.execucoes, r.quadros, r.medidos, r.quadrosSaida);
-    const char* const tipos[] = {"menus and slides", "attempts"};
-    for (int t = 0; t < 2; ++t)
-        printf("  %s: %ld frames, work median %.3f ms, largest %.3f ms (frame %ld)\n", tipos[t],
-               r.n[t], r.mediana[t] * 1e3, r.maior[t] * 1e3, r.maiorOnde[t]);
-    if (!r.picos.empty()) {
-        printf("  frames above ten times their kind's median:");
-        for (long q : r.picos)
-            printf(" %ld", q);
-        printf("\n");
-    }
+    for (int t = 0; t < NTIPOS; ++t)
+        printf("  %s: %ld frames, work median %.3f ms, largest %.3f ms (frame %ld, %.1f times "
+               "the median)\n",
+               nomesTipo[t], r.n[t], r.mediana[t] * 1e3, r.maior[t] * 1e3, r.maiorOnde[t],
+               r.mediana[t] > 0 ? r.maior[t] / r.mediana[t] : 0.0);
+    for (const std::string& p : r.picos)
+        ADD_FAILURE() << "work above ten times its kind's median: " << p;
     for (size_t i = 0; i < r.status.size(); ++i)
         EXPECT_EQ(r.status[i], 0) << "run " << i + 1;
     EXPECT_GT(r.medidos, 0);
-    // A frame's processor time on a shared machine also carries the page faults and cache misses
-    // that other processes cause: a stray frame in a hundred may pass the bound, a kind of frame
-    // may not.
-    EXPECT_LE(r.acima * 100, r.medidos) << r.acima
-                                        << " frames whose work exceeds ten times the median";
+    EXPECT_EQ(r.acima, 0) << "frames whose work exceeds ten times the median";
     EXPECT_LT(r.quadrosSaida, 2000) << "Esc and space did not quit the game";
 }
 

@@ -11,6 +11,7 @@
 
 #include <SDL/SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,14 +49,31 @@ long Residente()
     return residentes * sysconf(_SC_PAGESIZE);
 }
 
-// What the growth check compares. Under AddressSanitizer freed blocks wait in a quarantine of
-// up to 256 MB before they are reused, so resident memory rises for many attempts whatever the
-// program does; there the allocator's count of bytes in use is the figure that shows growth.
+// Bytes the program holds from malloc: what a leak or a growing structure would raise.
+long HeapEmUso()
+{
+#ifdef SOAK_ASAN
+    // Freed blocks wait in the sanitizer's quarantine of up to 256 MB before they are reused, so
+    // resident memory rises for many attempts whatever the program does; its own count of bytes
+    // in use is the figure there.
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+#endif
+}
+
+// What the growth check compares. glibc keeps the pages of freed blocks inside its heap, and the
+// heap's end moves up wherever a block is placed above the free holes, so resident memory creeps
+// for dozens of attempts while the bytes in use stay the same. Once the allocator has handed
+// back the pages it holds free, resident memory is what the live blocks, the libraries and the
+// driver's caches take: growth there is growth of the program.
 long Medida()
 {
 #ifdef SOAK_ASAN
-    return long(__sanitizer_get_current_allocated_bytes());
+    return HeapEmUso();
 #else
+    malloc_trim(0);
     return Residente();
 #endif
 }
@@ -170,7 +188,9 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
     Quadro antes, agora;
     enum Fase { IDIOMAS, MENU, ABERTURA, PARTIDA, SLIDE, SAIDO } fase = IDIOMAS;
     int i = 0, base = -1, quadros = 0, erros = 0;
-    std::vector<long> residente, medida;  // after each attempt, back in the menu
+    // After each attempt, back in the menu: resident memory as it stands, the heap's bytes in use
+    // and the figure the check compares (taken last, since it may hand pages back).
+    std::vector<long> residente, heap, medida;
     std::vector<std::string> falhas;
     auto falha = [&](const std::string& m) {
         if (falhas.size() < 10)
@@ -199,7 +219,11 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
             if (noMenu()) {
                 if (i > 0) {
                     residente.push_back(Residente());
+                    heap.push_back(HeapEmUso());
                     medida.push_back(Medida());
+                    // Progress for the long runs, on stderr: stdout is the game's log.
+                    fprintf(stderr, "attempt %d of %zu (%s) done at frame %d\n", i,
+                            tentativas.size(), nomesTipo[tentativas[size_t(i - 1)].tipo], q);
                 }
                 if (i == int(tentativas.size())) {
                     jogoteste::Sessao::Toque(q, SDLK_s);
@@ -276,20 +300,27 @@ TEST(JogoLongo, ManyAttemptsInOneProcessNeitherGrowNorLog)
     ASSERT_EQ(i, int(tentativas.size()));
     EXPECT_EQ(log, LogEsperado(maxTextura));
     ASSERT_EQ(residente.size(), tentativas.size());
-    printf("resident memory after each attempt (KiB):");
-    for (size_t k = 0; k < residente.size(); ++k)
-        printf("%s%ld", k % 10 ? " " : "\n  ", residente[k] / 1024);
+    auto lista = [](const char* titulo, const std::vector<long>& v) {
+        printf("%s after each attempt (KiB):", titulo);
+        for (size_t k = 0; k < v.size(); ++k)
+            printf("%s%ld", k % 10 ? " " : "\n  ", v[k] / 1024);
+        printf("\n");
+    };
+    lista("resident memory", residente);
+    lista("heap in use", heap);
 #ifdef SOAK_ASAN
-    printf("\nheap in use after each attempt (KiB):");
-    for (size_t k = 0; k < medida.size(); ++k)
-        printf("%s%ld", k % 10 ? " " : "\n  ", medida[k] / 1024);
     const char* oque = "heap in use";
 #else
-    const char* oque = "resident memory";
+    lista("resident memory once the allocator's free pages are handed back", medida);
+    const char* oque = "resident memory once the allocator's free pages are handed back";
 #endif
-    printf("\n%d attempts, %d frames\n", n, quadros);
+    printf("%d attempts, %d frames\n", n, quadros);
     EXPECT_LE(medida.back() - medida[1], 1024 * 1024)
         << oque << " grew from attempt 2 to attempt " << n;
+#ifndef SOAK_ASAN
+    EXPECT_LE(heap.back() - heap[1], 1024 * 1024)
+        << "heap in use grew from attempt 2 to attempt " << n;
+#endif
 }
 
 }  // namespace
