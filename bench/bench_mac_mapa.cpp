@@ -6,7 +6,9 @@
 //   one T2D2M_MoveNoMapa of a 100-pixel diagonal step over walls and slopes (mode 1), beside the
 //     same step through free space;
 //   one 10^7-pixel step of a box across the map and out of it, and one into the walls (its cost
-//     is that of crossing the map, not of the step's length).
+//     is that of crossing the map, not of the step's length);
+//   steps of billions of pixels of a box that slopes push back where it came from, round and
+//     round, beside a 10^6-pixel step of the one kind of such box still walked pixel by pixel.
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
 
@@ -27,7 +29,7 @@
 namespace {
 
 std::string pasta, maior;
-unsigned mapaTela, mapaMarcas, mapaLivre;
+unsigned mapaTela, mapaMarcas, mapaLivre, mapaBolsa;
 const int LARGURA = 256, ALTURA = 256, BLOCO = 16;
 
 std::vector<unsigned char> LeArquivo(const std::string& caminho)
@@ -99,6 +101,16 @@ int Obstaculos(int c, int r)
         return c % 6 == 1 ? 4 : c % 6 == 2 ? 5 : c % 6 == 3 ? 6 : 0;
     return c % 24 == 23 ? 3 : 0;
 }
+// A pocket in the top-left corner: a floor on row 9, a wall on column 5, slopes of code 8 at
+// (4, 8) and (4, 6) and of code 11 at (2, 7).
+int Bolsa(int c, int r)
+{
+    if ((r == 9 && c < 10) || (c == 5 && r < 9))
+        return 3;
+    if (c == 4 && (r == 8 || r == 6))
+        return 8;
+    return c == 2 && r == 7 ? 11 : 0;
+}
 
 bool Prepara()
 {
@@ -120,11 +132,13 @@ bool Prepara()
     mapaTela = T2D2M_CarregaMapa(EscreveMapa("tela.fmp", Livre).c_str(), blocos.c_str());
     mapaMarcas = T2D2M_CarregaMapa(EscreveMapa("marcas.fmp", Obstaculos).c_str(), blocos.c_str());
     mapaLivre = T2D2M_CarregaMapa(EscreveMapa("livre.fmp", Livre).c_str(), blocos.c_str());
+    mapaBolsa = T2D2M_CarregaMapa(EscreveMapa("bolsa.fmp", Bolsa).c_str(), blocos.c_str());
     T2D2M_DefineMarcas(mapaMarcas, 1, 0);
     T2D2M_DefineMarcas(mapaLivre, 1, 0);
+    T2D2M_DefineMarcas(mapaBolsa, 1, 0);
     T2D2M_PosicionaMapa(mapaTela, 8, 8);
     T2D2M_DivisorCamada(mapaTela, 0, 1);
-    return mapaTela && mapaMarcas && mapaLivre;
+    return mapaTela && mapaMarcas && mapaLivre && mapaBolsa;
 }
 
 void BM_CarregaMaiorMapa(benchmark::State& st)
@@ -203,6 +217,27 @@ void BM_MoveNoMapaDezMilhoes(benchmark::State& st)
     }
 }
 
+// A 40 x 8 box in the pocket (top view): the slopes push it back each time it reaches them.
+void BM_MoveNoMapaEmVolta(benchmark::State& st)
+{
+    static const struct {
+        const char* rotulo;
+        int dx, dy, y;
+    } casos[] = {
+        {"one kind of pass, 2*10^9 pixels", -2000000000, 2000000000, 108},
+        {"rare passes at unequal intervals, runs at rest, 2*10^9", -600000001, 2000000000, 108},
+        {"runs never at rest, intervals repeating only every 10^6 passes: walked, 10^6", -1000000,
+         -700001, 115},
+    };
+    const auto& c = casos[st.range(0)];
+    st.SetLabel(c.rotulo);
+    for (auto _ : st) {
+        int dx = c.dx, dy = c.dy;
+        T2D2M_MoveNoMapa(mapaBolsa, 48, c.y, 40, 8, &dx, &dy, 0);
+        benchmark::DoNotOptimize(dx + dy);
+    }
+}
+
 BENCHMARK(BM_CarregaMaiorMapa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeBytesDoMaiorMapa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterpretaMaiorMapaSemGraficos)->Unit(benchmark::kMicrosecond);
@@ -210,6 +245,7 @@ BENCHMARK(BM_DesenhaCamadaTelaCheia)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DesenhaMesmosSpritesDireto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveNoMapaDiagonal100)->Arg(1)->Arg(0);
 BENCHMARK(BM_MoveNoMapaDezMilhoes)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveNoMapaEmVolta)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -107,8 +107,11 @@ struct Caixa {
     }
 };
 
-/* One horizontal pixel step in direction passo, with the slope lifts and the wall stop. */
-void PassoHorizontal(const Grade& g, Caixa& b, int passo)
+/* One horizontal pixel step in direction passo, with the slope lifts and the wall stop. This
+ * and the slope steps below are forced inline: the walk is built in two forms, and a call per
+ * pass would cost a fifth of a short move. */
+[[gnu::always_inline]] inline void
+PassoHorizontal(const Grade& g, Caixa& b, int passo)
 {
     b.x += passo;
     b.Cobre(g);
@@ -143,7 +146,8 @@ void PassoHorizontal(const Grade& g, Caixa& b, int passo)
 
 /* Mode 0 slopes: diagonal walls pushing the box sideways. Returns through the flags which side
  * columns the wall test leaves out. */
-void RampasComoParedes(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDireita)
+[[gnu::always_inline]] inline void
+RampasComoParedes(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDireita)
 {
     long long t = g.lb;
     long long meio = b.y + b.altura / 2;
@@ -164,7 +168,8 @@ void RampasComoParedes(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDir
 }
 
 /* Mode 1 slopes: floors and ceilings under and over the box's centre. */
-void RampasComoChao(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDireita)
+[[gnu::always_inline]] inline void
+RampasComoChao(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDireita)
 {
     long long t = g.lb;
     int codigo = g.Codigo(b.cc, b.r1);
@@ -184,7 +189,8 @@ void RampasComoChao(const Grade& g, Caixa& b, bool* semEsquerda, bool* semDireit
 }
 
 /* One vertical pixel step in direction passo, with the slopes of the mode and the wall stop. */
-void PassoVertical(const Grade& g, Caixa& b, int passo, unsigned char modo)
+[[gnu::always_inline]] inline void
+PassoVertical(const Grade& g, Caixa& b, int passo, unsigned char modo)
 {
     b.y += passo;
     b.Cobre(g);
@@ -264,41 +270,110 @@ void Avanca(Eixo& h, Eixo& v, Caixa& b, long long i, long long n, bool move)
     v.feito = py;
 }
 
-} // namespace
-
-void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* dx, int* dy,
-                      unsigned char modo)
+/* Greatest common divisor. */
+long long Mdc(long long a, long long b)
 {
-    T2D2M_Mapa* m = t2d2m_Entrada(id, true);
-    if (!m || !dx || !dy || m->camadaMarcas < 0)
-        return;
-    const Sint16* celulas = t2d2m_Camada(m, unsigned(m->camadaMarcas));
-    if (!celulas)
-        return;
-    Grade g = {m, celulas, m->larguraBloco, m->alturaBloco, m->larguraBloco == m->alturaBloco};
+    while (b != 0) {
+        long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
 
-    /* Worked in 64 bits, and never pixel by pixel where the outcome is known: off the map every
-     * cell is free, and a box that a kind of pass leaves where it stands stays there through
-     * every pass of that kind. A move thus costs at most a crossing of the map and its way out
-     * of it, whatever the step asked. */
-    Eixo h = {*dx, 0, *dx != 0};
-    Eixo v = {*dy, 0, *dy != 0 && modo <= 1};
-    const long long n = h.Absoluto() > v.Absoluto() ? h.Absoluto() : v.Absoluto();
-    Caixa b = {x, y, largura, altura, 0, 0, 0, 0, 0, 0};
-    /* Kinds of pass (1: only the horizontal step, 2: only the vertical one, 4: both) known to
-     * leave the box where it now stands, and the kinds that the move's passes can have. */
-    unsigned parados = 0, presentes = 0;
+/* Brent's cycle finding over the positions a box takes under one deterministic step: told
+ * each new position, it returns the period once a position comes back, else 0. */
+struct Ciclo {
+    long long x, y, potencia, passos;
+
+    void Comeca(long long px, long long py)
+    {
+        x = px;
+        y = py;
+        potencia = 1;
+        passos = 0;
+    }
+    long long Passo(long long px, long long py)
+    {
+        ++passos;
+        if (px == x && py == y)
+            return passos;
+        if (passos == potencia) {
+            x = px;
+            y = py;
+            potencia *= 2;
+            passos = 0;
+        }
+        return 0;
+    }
+};
+
+/* The box's positions at each multiple of bloco, the passes after which the order of the kinds
+ * of pass comes back. A position there that comes back does so every period after. */
+struct Blocos {
+    long long bloco, proximo;
+    bool vigia;
+    Ciclo ciclo;
+
+    /* After the move went on to pass i, the box at x, y; exato tells that it stood there at
+     * every pass it went over. Returns the last multiple of bloco it may go on to, still there,
+     * or 0. */
+    long long Depois(long long i, long long x, long long y, long long n, bool exato)
+    {
+        if (!exato || !vigia) {
+            vigia = i % bloco == 0;
+            if (vigia)
+                ciclo.Comeca(x, y);
+            proximo = (i / bloco + 1) * bloco;
+            return 0;
+        }
+        if (i < proximo)
+            return 0;
+        long long multiplo = i / bloco * bloco;
+        proximo = multiplo + bloco;
+        long long periodo = ciclo.Passo(x, y);
+        if (periodo == 0)
+            return 0;
+        ciclo.Comeca(x, y);
+        long long passo = periodo * bloco, j = multiplo + (n - multiplo) / passo * passo;
+        if (j <= i)
+            return 0;
+        proximo = j + bloco;
+        return j;
+    }
+};
+
+/* The n passes of a move, from the box's place to where it ends; Procura: whether to look for
+ * rounds that come back, which pays only in long moves. */
+template <bool Procura>
+Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned char modo)
+{
+    /* Kinds of pass: 1 steps only horizontally, 2 only vertically, 4 both. One axis steps in
+     * every pass; when the other steps in some only, the move has two kinds: the common one
+     * (the first axis alone) and 4. The rarer of the two never comes twice in a row. */
     const bool sempreX = h.ativo && h.Absoluto() == n, sempreY = v.ativo && v.Absoluto() == n;
-    if (sempreX)
-        presentes = sempreY ? 4u : 1u | (v.ativo ? 4u : 0u);
-    else if (sempreY)
-        presentes = 2u | (h.ativo ? 4u : 0u);
-    else if (h.ativo)
-        presentes = 1u;
+    const bool doisTipos = sempreX != sempreY && (sempreX ? v.ativo : h.ativo);
+    const unsigned comum = sempreX ? 1u : 2u;
+    const unsigned presentes =
+        n == 0 ? 0u : doisTipos ? comum | 4u : sempreX && sempreY ? 4u : comum;
+    Eixo& outro = sempreX ? v : h; /* with two kinds, the axis that steps in some passes */
+    const long long raros4 = outro.Absoluto(), rarosComum = n - raros4;
+    const unsigned raro = doisTipos ? (raros4 <= rarosComum ? 4u : comum) : 0u;
+    const unsigned frequente = presentes & ~raro;
+    /* With two kinds, their order comes back every `bloco` passes. */
+    const long long bloco = doisTipos && Procura ? n / Mdc(n, raros4) : 0;
+
+    unsigned parados = 0;   /* kinds known to leave the box where it now stands */
+    Ciclo corrida{};        /* positions through the run of one kind under way */
+    Ciclo voltas{};         /* positions after each rare pass */
+    Blocos blocos = {bloco, bloco, false, {}};
+    bool emCorrida = false, vigiaVoltas = false;
+    unsigned tipoCorrida = 0;
     long long i = 0;
-    while (i < n && presentes != 0) {
-        long long fx = Folga(b.x, b.largura, m->larguraPixels, h.ativo ? h.pedido : 0);
-        long long fy = Folga(b.y, b.altura, m->alturaPixels, v.ativo ? v.pedido : 0);
+
+    while (i < n) {
+        long long fx = Folga(b.x, b.largura, g.m->larguraPixels, h.ativo ? h.pedido : 0);
+        long long fy = Folga(b.y, b.altura, g.m->alturaPixels, v.ativo ? v.pedido : 0);
         if (fx == -1 || fy == -1) {
             Avanca(h, v, b, n, n, true);
             break;
@@ -314,20 +389,22 @@ void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* d
             Avanca(h, v, b, ate, n, true);
             i = ate;
             parados = 0;
+            emCorrida = vigiaVoltas = false;
+            if (bloco != 0)
+                blocos.Depois(i, b.x, b.y, n, false);
             continue;
         }
 
         ++i;
         long long px = h.Progresso(i, n), py = v.Progresso(i, n);
         bool passoX = px != h.feito, passoY = py != v.feito;
-        if (!passoX && !passoY) {
-            /* Only the horizontal axis steps, now and then: go to the pass before its next. */
-            long long proximo = h.UltimoPasso(i, n, 0);
-            Avanca(h, v, b, proximo, n, false);
-            i = proximo;
-            continue;
-        }
         unsigned tipo = passoX && passoY ? 4u : passoX ? 1u : 2u;
+        const bool frequenteParado = (parados & frequente) != 0;
+        if (Procura && (!emCorrida || tipo != tipoCorrida)) {
+            corrida.Comeca(b.x, b.y);
+            emCorrida = true;
+            tipoCorrida = tipo;
+        }
         if (!(parados & tipo)) {
             long long antesX = b.x, antesY = b.y;
             if (passoX)
@@ -338,22 +415,105 @@ void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* d
         }
         h.feito = px;
         v.feito = py;
-        if (parados == 0)
-            continue;
         if ((presentes & ~parados) == 0)
             break; /* every kind of pass left leaves the box where it stands */
-        /* One kind stands still here: skip its passes up to the next pass of the other kind.
-         * With one axis stepping in every pass, the kinds differ by the other axis's step. */
-        const Eixo& outro = sempreX ? v : h;
-        long long proximo = (parados & 4u) ? outro.ProximoSemPasso(i, n) - 1
-                                           : outro.UltimoPasso(i, n, 0);
-        if (proximo > n)
-            proximo = n;
-        if (proximo > i) {
-            Avanca(h, v, b, proximo, n, false);
-            i = proximo;
+        if (bloco != 0) {
+            long long j = blocos.Depois(i, b.x, b.y, n, true);
+            if (j > 0) {
+                Avanca(h, v, b, j, n, false);
+                i = j;
+                emCorrida = vigiaVoltas = false;
+                continue;
+            }
+        }
+        if (i >= n)
+            continue;
+
+        if (tipo == raro) {
+            /* Where the box stands after a rare pass decides where it stands after the next
+             * one when the run between comes to rest before it ends, as the shortest run is at
+             * most one pass shorter. A position that comes back then comes back each period. */
+            if (!Procura)
+                continue;
+            emCorrida = false;
+            long long periodo = 0;
+            if (vigiaVoltas && frequenteParado)
+                periodo = voltas.Passo(b.x, b.y);
+            else
+                voltas.Comeca(b.x, b.y);
+            vigiaVoltas = true;
+            if (periodo > 0) {
+                long long total = raro == 4u ? raros4 : rarosComum;
+                long long feitosOutro = outro.feito < 0 ? -outro.feito : outro.feito;
+                long long passados = raro == 4u ? feitosOutro : i - feitosOutro;
+                long long k = passados + (total - passados) / periodo * periodo;
+                long long j = raro == 4u ? (k * n + raros4 - 1) / raros4
+                                         : (k - 1) * n / rarosComum + 1;
+                voltas.Comeca(b.x, b.y);
+                if (j > i) {
+                    Avanca(h, v, b, j, n, false);
+                    i = j;
+                    if (bloco != 0)
+                        blocos.Depois(i, b.x, b.y, n, false);
+                }
+            }
+            continue;
+        }
+
+        /* A run of one kind: skip it where its passes leave the box standing, or bring it back
+         * where it stood, up to the run's last pass. */
+        const bool parado = (parados & tipo) != 0;
+        long long periodo = parado ? 1 : Procura ? corrida.Passo(b.x, b.y) : 0;
+        if (periodo == 0)
+            continue;
+        long long fim = !doisTipos      ? n
+                        : tipo == comum ? outro.UltimoPasso(i, n, 0)
+                                        : outro.ProximoSemPasso(i, n) - 1;
+        if (fim > n)
+            fim = n;
+        if (fim > i) {
+            long long j = i + (fim - i) / periodo * periodo;
+            corrida.Comeca(b.x, b.y);
+            if (j > i) {
+                Avanca(h, v, b, j, n, false);
+                i = j;
+                long long k = bloco != 0 ? blocos.Depois(i, b.x, b.y, n, parado) : 0;
+                if (k > 0) {
+                    Avanca(h, v, b, k, n, false);
+                    i = k;
+                    emCorrida = vigiaVoltas = false;
+                }
+            }
         }
     }
+    return b;
+}
+
+} // namespace
+
+void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* dx, int* dy,
+                      unsigned char modo)
+{
+    T2D2M_Mapa* m = t2d2m_Entrada(id, true);
+    if (!m || !dx || !dy || m->camadaMarcas < 0)
+        return;
+    const Sint16* celulas = t2d2m_Camada(m, unsigned(m->camadaMarcas));
+    if (!celulas)
+        return;
+    Grade g = {m, celulas, m->larguraBloco, m->alturaBloco, m->larguraBloco == m->alturaBloco};
+
+    /* Worked in 64 bits, and never pixel by pixel where the outcome is known: off the map every
+     * cell is free, and a box that the passes leave where it stands, or bring back where it
+     * stood, keeps that course through the like passes to come. */
+    Eixo h = {*dx, 0, *dx != 0};
+    Eixo v = {*dy, 0, *dy != 0 && modo <= 1};
+    /* An axis that does not move takes no part in the count of passes. */
+    const long long n = h.ativo && (!v.ativo || h.Absoluto() > v.Absoluto()) ? h.Absoluto()
+                        : v.ativo                                          ? v.Absoluto()
+                                                                           : 0;
+    Caixa b = {x, y, largura, altura, 0, 0, 0, 0, 0, 0};
+    /* In a short move, looking for rounds costs more than it could save. */
+    b = n > 1024 ? Percorre<true>(g, b, h, v, n, modo) : Percorre<false>(g, b, h, v, n, modo);
     /* A box pushed back beyond the step's own range reports the nearest int. */
     long long rx = b.x - x, ry = b.y - y;
     *dx = rx > INT_MAX ? INT_MAX : rx < INT_MIN ? INT_MIN : int(rx);

@@ -145,8 +145,11 @@ enum {
  * the marker layer's solid blocks and slopes and writes back the step it could take. modo 0:
  * slopes are diagonal walls (top view); 1: slopes are floors and ceilings (side view); any other
  * value moves only horizontally. Without a map or marker layer the step is left unchanged. The
- * work is bounded by a crossing of the map, whatever the step: off the map, and where the box
- * stands still against a wall, passes are counted rather than walked. */
+ * result is that of the pixel walk, but off the map, where the box stands still, and where it
+ * comes back to where it stood, passes are counted rather than walked, so a step of any length
+ * costs about a crossing of the map. The exception is a box that slopes push back and forth
+ * without rest under a step whose two lengths are both large and share no large factor: it is
+ * walked pixel by pixel (some tens of nanoseconds a pixel). */
 void T2D2M_MoveNoMapa(unsigned id, int x, int y, int largura, int altura, int* dx, int* dy,
                       unsigned char modo);
 

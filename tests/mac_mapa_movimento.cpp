@@ -323,4 +323,45 @@ TEST_F(MapaMovimento, StepsAndPositionsAcrossTheIntRange)
     EXPECT_EQ(dy, 7);
 }
 
+// Slopes that push a box back where it came from, under steps of millions and billions of
+// pixels (walked pixel by pixel, the longest take 20 to 90 s here). The move skips whole rounds
+// once a position comes back, and must end where that walk ends.
+TEST_F(MapaMovimento, BoxesPushedRoundAndRoundEndWhereTheWalkEnds)
+{
+    struct C {
+        const char* nome;
+        int codigo, largura, altura, x, y, dx, dy;
+        unsigned char modo;
+        int esperadoDx, esperadoDy;
+    };
+    const C casos[] = {
+        {"top view, passes of both axes every tenth pass", 4, 8, 40, 0, 80, 2000000000, 200000000, 0, 55, 11},
+        {"top view, passes of both axes at unequal intervals, the box at rest between", 8, 40, 8, 48, 108, -600000001, 2000000000, 0, 14, 0},
+        {"top view, one kind of pass", 8, 40, 8, 48, 108, -2000000000, 2000000000, 0, 10, 0},
+        {"top view, never at rest, the order of passes repeating every ten", 7, 40, 40, 36, 80, -600000000, 2000000000, 0, 9, 8},
+        {"side view, against the wall at the top of a slope", 4, 8, 8, 0, 97, 2000000000, 200000000, 1, 72, -7},
+        {"top view, at unequal intervals, the last round cut short", 8, 40, 8, 48, 108, -600000003, 2000000000, 0, 12, 0},
+        {"side view, the passes of one axis alone the rarer", 4, 8, 8, 0, 97, 2000000000, 1300000001, 1, 72, 25},
+        {"top view, the passes of one axis alone the rarer, the last round cut short", 9, 40, 8, 36, 115, -1000000, -700001, 0, 7, -1},
+        {"top view, a run not at rest between two rare passes", 7, 40, 40, 36, 87, -300000, 1000000, 0, 9, 1},
+    };
+    for (const C& c : casos) {
+        // A floor on row 9, a wall on column 5, the slope at (4, 8) and (4, 6), and a slope of
+        // the other kind (floor for ceiling) at (2, 7).
+        std::vector<std::array<int, 3>> codigos = {{4, 8, c.codigo}, {4, 6, c.codigo}, {2, 7, 19 - c.codigo}};
+        for (int i = 0; i < 10; ++i) {
+            codigos.push_back({i, 9, 3});
+            if (i < 9)
+                codigos.push_back({5, i, 3});
+        }
+        unsigned id = Mapa(codigos);
+        ASSERT_NE(id, 0u) << c.nome;
+        int dx = c.dx, dy = c.dy;
+        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
+        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+        T2D2M_RemoveMapa(id);
+    }
+}
+
 }  // namespace
