@@ -17,6 +17,8 @@ using namespace t2d2test;
 
 const int BASE = 100;  // marker codes are stored as BASE + code
 
+struct Caso;
+
 class MapaMovimento : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(IniciaEmSilencio(T2D2_DESENHO_PADRAO)); }
@@ -56,6 +58,8 @@ protected:
             T2D2M_DefineMarcas(id, 1, BASE);
         return id;
     }
+    // Loads the case's map, moves its box and checks the step it could take.
+    void Confere(const Caso& c);
     PastaTemp pasta{"t2d2mov"};
     int contador = 0;
 };
@@ -68,6 +72,17 @@ struct Caso {
     int esperadoDx, esperadoDy;
     int lb = 16, ab = 16;
 };
+
+void MapaMovimento::Confere(const Caso& c)
+{
+    unsigned id = Mapa(c.codigos, c.lb, c.ab);
+    ASSERT_NE(id, 0u) << c.nome;
+    int dx = c.dx, dy = c.dy;
+    T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
+    EXPECT_EQ(dx, c.esperadoDx) << c.nome;
+    EXPECT_EQ(dy, c.esperadoDy) << c.nome;
+    T2D2M_RemoveMapa(id);
+}
 
 TEST_F(MapaMovimento, StepsThroughWallsAndSlopes)
 {
@@ -95,15 +110,8 @@ TEST_F(MapaMovimento, StepsThroughWallsAndSlopes)
         {"16 x 8 blocks: a solid block still stops", {{4, 3, 3}}, 40, 24, 16, 8, 20, 0, 1, 8, 0, 16, 8},
         {"16 x 8 blocks: a solid block stops a fall", {{3, 7, 3}}, 48, 24, 16, 16, 0, 40, 1, 0, 16, 16, 8},
     };
-    for (const Caso& c : casos) {
-        unsigned id = Mapa(c.codigos, c.lb, c.ab);
-        ASSERT_NE(id, 0u) << c.nome;
-        int dx = c.dx, dy = c.dy;
-        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
-        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
-        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
-        T2D2M_RemoveMapa(id);
-    }
+    for (const Caso& c : casos)
+        Confere(c);
 }
 
 TEST_F(MapaMovimento, WalkingUpA45DegreeFloorSlopeRisesOnePixelPerPixel)
@@ -348,19 +356,14 @@ TEST_F(MapaMovimento, BoxesPushedRoundAndRoundEndWhereTheWalkEnds)
     for (const C& c : casos) {
         // A floor on row 9, a wall on column 5, the slope at (4, 8) and (4, 6), and a slope of
         // the other kind (floor for ceiling) at (2, 7).
-        std::vector<std::array<int, 3>> codigos = {{4, 8, c.codigo}, {4, 6, c.codigo}, {2, 7, 19 - c.codigo}};
+        Caso caso{c.nome, {{4, 8, c.codigo}, {4, 6, c.codigo}, {2, 7, 19 - c.codigo}}, c.x, c.y,
+                  c.largura, c.altura, c.dx, c.dy, c.modo, c.esperadoDx, c.esperadoDy};
         for (int i = 0; i < 10; ++i) {
-            codigos.push_back({i, 9, 3});
+            caso.codigos.push_back({i, 9, 3});
             if (i < 9)
-                codigos.push_back({5, i, 3});
+                caso.codigos.push_back({5, i, 3});
         }
-        unsigned id = Mapa(codigos);
-        ASSERT_NE(id, 0u) << c.nome;
-        int dx = c.dx, dy = c.dy;
-        T2D2M_MoveNoMapa(id, c.x, c.y, c.largura, c.altura, &dx, &dy, c.modo);
-        EXPECT_EQ(dx, c.esperadoDx) << c.nome;
-        EXPECT_EQ(dy, c.esperadoDy) << c.nome;
-        T2D2M_RemoveMapa(id);
+        Confere(caso);
     }
 }
 
