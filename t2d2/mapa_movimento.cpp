@@ -367,8 +367,8 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
     Ciclo corrida{};        /* positions through the run of one kind under way */
     Ciclo voltas{};         /* positions after each rare pass */
     Blocos blocos = {bloco, bloco, false, {}};
-    bool emCorrida = false, vigiaVoltas = false;
-    unsigned tipoCorrida = 0;
+    unsigned tipoCorrida = 0; /* kind of the run under way; 0: none */
+    bool vigiaVoltas = false;
     long long i = 0;
 
     while (i < n) {
@@ -389,7 +389,8 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
             Avanca(h, v, b, ate, n, true);
             i = ate;
             parados = 0;
-            emCorrida = vigiaVoltas = false;
+            tipoCorrida = 0;
+            vigiaVoltas = false;
             if (bloco != 0)
                 blocos.Depois(i, b.x, b.y, n, false);
             continue;
@@ -400,9 +401,8 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
         bool passoX = px != h.feito, passoY = py != v.feito;
         unsigned tipo = passoX && passoY ? 4u : passoX ? 1u : 2u;
         const bool frequenteParado = (parados & frequente) != 0;
-        if (Procura && (!emCorrida || tipo != tipoCorrida)) {
+        if (Procura && tipo != tipoCorrida) {
             corrida.Comeca(b.x, b.y);
-            emCorrida = true;
             tipoCorrida = tipo;
         }
         if (!(parados & tipo)) {
@@ -422,7 +422,8 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
             if (j > 0) {
                 Avanca(h, v, b, j, n, false);
                 i = j;
-                emCorrida = vigiaVoltas = false;
+                tipoCorrida = 0;
+                vigiaVoltas = false;
                 continue;
             }
         }
@@ -435,7 +436,7 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
              * most one pass shorter. A position that comes back then comes back each period. */
             if (!Procura)
                 continue;
-            emCorrida = false;
+            tipoCorrida = 0;
             long long periodo = 0;
             if (vigiaVoltas && frequenteParado)
                 periodo = voltas.Passo(b.x, b.y);
@@ -481,7 +482,8 @@ Caixa Percorre(const Grade& g, Caixa b, Eixo h, Eixo v, long long n, unsigned ch
                 if (k > 0) {
                     Avanca(h, v, b, k, n, false);
                     i = k;
-                    emCorrida = vigiaVoltas = false;
+                    tipoCorrida = 0;
+                    vigiaVoltas = false;
                 }
             }
         }
