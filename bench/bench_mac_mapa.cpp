@@ -12,7 +12,7 @@
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
 
-#include "t2d2/mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 #include "t2d2/torvex2d2.h"
 
 #include <benchmark/benchmark.h>

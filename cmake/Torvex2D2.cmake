@@ -4,29 +4,29 @@
 #   The Windows-build library, or with MACOS the newer macOS-build library, whose extra
 #   modules and functions are compiled in under T2D2_MACOS_BUILD.
 set(TORVEX2D2_SOURCES
-  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/input.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_gl.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/torvex2d2_sdl.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/sprites.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/sprites_gl.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/antecipa.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/bitmask.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/fonts.cpp)
+  ${CMAKE_SOURCE_DIR}/t2d2/core/torvex2d2.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/input/input.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/opengl/torvex2d2_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/software/torvex2d2_sdl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/sprites/sprites.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/opengl/sprites_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/sprites/antecipa.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/sprites/bitmask.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/fonts/fonts.cpp)
 set(TORVEX2D2_MACOS_SOURCES
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_leitura.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_desenho.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_movimento.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tiled.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tmx.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/mapa_tmj.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/joystick.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/primitivas.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_gl.cpp
-  ${CMAKE_SOURCE_DIR}/t2d2/primitivas_sdl.cpp)
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_leitura.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_desenho.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_movimento.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_tiled.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_tmx.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/maps/mapa_tmj.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/input/joystick.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/primitives/primitivas.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/opengl/primitivas_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/software/primitivas_sdl.cpp)
 set(TORVEXAUDIO2_SOURCES ${CMAKE_SOURCE_DIR}/ta2/torvexaudio2.cpp)
-list(APPEND TORVEX2D2_MACOS_SOURCES ${CMAKE_SOURCE_DIR}/t2d2/ator.cpp)
+list(APPEND TORVEX2D2_MACOS_SOURCES ${CMAKE_SOURCE_DIR}/t2d2/actors/ator.cpp)
 
 function(torvex2d2_add_variant gfx audio)
   cmake_parse_arguments(V "MACOS" "" "" ${ARGN})

@@ -11,7 +11,7 @@
 #include "ta2/torvexaudio2_internal.h"
 #ifdef T2D2_MACOS_BUILD
 #include "mapa_apoio.h"
-#include "t2d2/mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 #include "t2d2/t2d2_ator.h"
 #include "t2d2/t2d2_primitivas.h"
 #endif

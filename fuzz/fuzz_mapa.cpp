@@ -1,7 +1,7 @@
 // libFuzzer target of the tile-map reader: any bytes as an FMP file, read with the map's own
 // graphics asked for; a map that loads is then animated, drawn into a stub that checks every
 // frame index, searched and walked through, so that the tables the file filled are used too.
-#include "t2d2/mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // composed (every picture a small generated one, so that composition, flips and animations run);
 // a map that loads is then animated, drawn into a stub that checks every frame index against
 // the composed picture, searched by layer name and walked through.
-#include "t2d2/mapa_tiled_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -24,16 +24,16 @@ flags=(-std=c++17 -g -O1 -DT2D2_MACOS_BUILD -I. -Itests $(sdl-config --cflags))
 san=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 objs=()
 # The newer library's units, as the build lists them, so that the target never lags behind it.
-fontes=$(grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_]*\.cpp' cmake/Torvex2D2.cmake |
+fontes=$(grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_/]*\.cpp' cmake/Torvex2D2.cmake |
   sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
 for src in $fontes; do
   obj="$saida/obj/$(basename "$src" .cpp).o"
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/mapa_internal.h -nt "$obj" ] || [ t2d2/mapa_tiled_internal.h -nt "$obj" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ t2d2/maps/mapa_internal.h -nt "$obj" ] || [ t2d2/maps/mapa_tiled_internal.h -nt "$obj" ]; then
     # Comparison tracing only where the file's bytes are compared: in the loops over cells it
     # would cost most of each run.
     cmp=()
     case "$src" in
-      t2d2/mapa_leitura.cpp | t2d2/mapa_tiled.cpp | t2d2/mapa_tmx.cpp | t2d2/mapa_tmj.cpp) ;;
+      t2d2/maps/mapa_leitura.cpp | t2d2/maps/mapa_tiled.cpp | t2d2/maps/mapa_tmx.cpp | t2d2/maps/mapa_tmj.cpp) ;;
       *) cmp=(-fno-sanitize-coverage=trace-cmp) ;;
     esac
     "$CXX" "${flags[@]}" "${san[@]}" -fsanitize=fuzzer-no-link "${cmp[@]}" -c "$src" -o "$obj"
@@ -106,7 +106,7 @@ done
   $(pkg-config --libs SDL_image SDL_mixer sdl pugixml libzstd zlib) -lGL -pthread -o "$saida/fuzz_api"
 mkdir -p "$saida/obj-antiga" "$saida/corpus-api" "$saida/corpus-api-antiga"
 antigas=$(sed -n '/^set(TORVEX2D2_SOURCES/,/)/p; /^set(TORVEXAUDIO2_SOURCES/p' cmake/Torvex2D2.cmake |
-  grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_]*\.cpp' | sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
+  grep -o '${CMAKE_SOURCE_DIR}/\(t2d2\|ta2\)/[a-z0-9_/]*\.cpp' | sed 's|${CMAKE_SOURCE_DIR}/||' | sort -u)
 flagsAntiga=()
 for f in "${flags[@]}"; do [ "$f" = -DT2D2_MACOS_BUILD ] || flagsAntiga+=("$f"); done
 objsAntiga=()

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- actors (newer library only).
  *
+ * Lives in t2d2/actors/.
+ *
  * Up to 128 actor types, named by the number the program picks (0 ... 127), each with a sprite
  * set, a collision box, animations, sounds and a function. Actors created from a type move by
  * speed and direction, fall under a tile map's gravity, meet its walls and slopes and each

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- bitmasks and collision.
  *
+ * Lives in t2d2/sprites/bitmask.cpp.
+ *
  * One bit per pixel, 1 = solid; pixel (x, y) is bit 0x80000000 >> (x % 32) of
  * mask[y * ldwords + x / 32]. Frames are compared 32 pixels at a time.
  */

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- bitmap fonts.
  *
+ * Lives in t2d2/fonts/.
+ *
  * A font picture holds 256 square glyph cells in a 16 x 16 matrix (character code c in column
  * c % 16, row c / 16). Glyphs are measured once when loaded, so text is drawn proportionally.
  */

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- keyboard, mouse and close-request state.
  *
+ * Lives in t2d2/input/.
+ *
  * Plain tables of three-flag button states, refreshed once per frame at the end of
  * T2D2_Sincroniza. Read them in place through the addresses below.
  */

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- joysticks (newer library only).
  *
+ * Lives in t2d2/input/joystick.cpp.
+ *
  * Up to four joysticks, each seen as a table of button states like the keys: 16 buttons and two
  * hats of four directions. Entry i belongs to SDL joystick device i. The states are refreshed by
  * T2D2_Entrada once per frame; only open entries take events.

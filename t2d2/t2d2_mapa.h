@@ -1,6 +1,9 @@
 /*
  * Torvex2D 2 -- tile maps (newer library only).
  *
+ * Lives in t2d2/maps/: the table, one file per reader (FMP, Tiled and its XML and JSON
+ * front-ends), drawing and movement.
+ *
  * Maps are FMP chunk files ("FORM"/"FMAP" with "MPHD", "BODY", "LYR1".."LYR7", "ANDT"), kept in
  * a table of 32 entries shared by file name like sprite sets. A map has up to eight layers of
  * signed 16-bit cells: 0 is empty, n > 0 shows block n (frame n - 1 of the map's block sprite

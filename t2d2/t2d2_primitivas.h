@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- drawing primitives (newer library only).
  *
+ * Lives in t2d2/primitives/; each back-end's set in t2d2/render/.
+ *
  * Points, lines, rectangles, circles and ellipses in plain colours, outlined or filled. Like the
  * drawing operations of the core they are operation pointers, bound by T2D2P_Inicia to the
  * OpenGL set or to the software set that writes the screen surface's pixels. Coordinates are

@@ -1,6 +1,8 @@
 /*
  * Torvex2D 2 -- sprite sets.
  *
+ * Lives in t2d2/sprites/ (loading steps, decoding ahead); each back-end's part in t2d2/render/.
+ *
  * A sprite set is one image file cut into a grid of equal frames, numbered row by row from the
  * top left. Sets are loaded once per file name and shared (user counts); each carries one
  * collision bitmask per frame and, under OpenGL, one texture. Loading, removal and drawing are

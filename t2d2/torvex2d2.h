@@ -1,6 +1,9 @@
 /*
  * Torvex2D 2 -- a small 2D game library on SDL 1.2.
  *
+ * The core lives in t2d2/core/, the drawing back-ends in t2d2/render/opengl/ and
+ * t2d2/render/software/, each module in the folder named after it beside them.
+ *
  * The one header a library user includes. It declares the core (start, stop, the dispatched
  * drawing operations, pacing services) and pulls in the module headers beside it: input,
  * sprite sets, bitmasks and collision, fonts; in the newer library also joysticks and drawing

@@ -1,6 +1,8 @@
 /*
  * Torvex Audio 2 -- sound effects and music for Torvex2D 2 games, over SDL_mixer.
  *
+ * Lives in ta2/; the browser's part in platform/web/.
+ *
  * Start it after the graphics library (it reads the screen width from the video surface).
  * Loaded files live in two fixed tables, shared by name with a user count; handles are the
  * entry's position plus one, 0 meaning none or failure. Volumes are percentages (0 ... 100).

@@ -6,8 +6,8 @@
 #include "harness.h"
 #include "mapa_apoio.h"
 
-#include "t2d2/mapa_internal.h"
-#include "t2d2/mapa_tiled_internal.h"
+#include "t2d2/maps/mapa_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
 #include "t2d2/torvex2d2.h"
 
 #include <gtest/gtest.h>

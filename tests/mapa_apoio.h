@@ -4,7 +4,7 @@
 #ifndef T2D2TEST_MAPA_APOIO_H
 #define T2D2TEST_MAPA_APOIO_H
 
-#include "t2d2/mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 #include "t2d2/torvex2d2.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
  * as natively (the same answers), and its load decodes it on the caller's thread, which the
  * native library also does whenever the worker has not begun a picture.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <chrono>
 #include <cstring>

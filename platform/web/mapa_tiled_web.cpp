@@ -7,7 +7,7 @@
  * XML maps and tilesets, and compressed layers, are refused with the readers' own line.
  * Depends on the JSON front-end, compiled under the name below; owns nothing.
  */
-#include "mapa_tiled_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
 
 /* The JSON front-end of mapa_tmj.cpp, renamed for the browser build by its compile flags. */
 bool t2d2t_LeTMJ_completo(const char* texto, size_t tamanho, T2D2T_Documento* d,

@@ -11,7 +11,7 @@
  * fades are effect draws, so the layer draws upright rectangles with the colour and alpha
  * applied as the OpenGL back-end does.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <emscripten.h>
 

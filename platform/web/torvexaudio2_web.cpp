@@ -6,7 +6,7 @@
  * fill them with the JavaScript side (web/plataforma_web.js). Sounds are handed to the emulation
  * from memory, the only way it decodes them through Web Audio, where pan and fades live.
  */
-#include "t2d2/plataforma_web_internal.h"
+#include "platform/web/plataforma_web_internal.h"
 
 #include <climits>
 #include <cstdio>

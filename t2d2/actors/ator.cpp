@@ -8,9 +8,9 @@
  * the audio effects. Owns the type registry and the global event queue; actors belong to the
  * program.
  */
-#include "t2d2_internal.h"
-#include "t2d2_ator.h"
-#include "t2d2_mapa.h"
+#include "t2d2/t2d2_internal.h"
+#include "t2d2/t2d2_ator.h"
+#include "t2d2/t2d2_mapa.h"
 #include "ta2/torvexaudio2.h"
 
 #include <climits>

@@ -5,7 +5,7 @@
  * operation pointers. Owns the sprite-set and font tables (their contents are managed by the
  * sprite-set and font modules) and the library's state flags.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
  * proportionally. Depends on the dispatched sprite operations (so it works in both back-ends)
  * and on the transparency test of the bitmasks. Owns the entries of the font table.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <climits>
 #include <cstdio>

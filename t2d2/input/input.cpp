@@ -5,7 +5,7 @@
  * Depends on SDL's event queue (alive while the video subsystem is). Owns the tables; in the
  * newer library it also hands joystick events to the joystick module.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 static T2D2_Botao teclas[T2D2_MAXTECLAS];
 static T2D2_Mouse mouse;

@@ -5,7 +5,7 @@
  * Depends on SDL's joystick subsystem, which the library's start brings up with the video and
  * which no shutdown quits, so open joysticks outlive a restart. Owns the joystick table.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cassert>
 #include <cstdio>

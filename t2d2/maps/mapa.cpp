@@ -6,9 +6,9 @@
  * the block pictures are a sprite set (loaded through the bound back-end), which each entry
  * owns one user of.
  */
-#include "mapa_internal.h"
-#include "mapa_tiled_internal.h"
-#include "t2d2_internal.h"
+#include "t2d2/maps/mapa_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
  * Depends on the map table of mapa.cpp and on the sprite drawing of the bound back-end; owns
  * nothing.
  */
-#include "mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 
 void T2D2M_DesenhaCamada(unsigned id, unsigned camada, int x, int y, int largura, int altura)
 {

@@ -7,7 +7,7 @@
 #ifndef T2D2_MAPA_INTERNAL_H
 #define T2D2_MAPA_INTERNAL_H
 
-#include "torvex2d2.h"
+#include "t2d2/torvex2d2.h"
 
 #include <cstddef>
 

@@ -14,7 +14,7 @@
  * Depends on SDL only for the picture of the graphics; owns nothing beyond what it returns.
  * Every read is checked against the buffer and every write against the layer or table.
  */
-#include "mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 
 #include <cmath>
 #include <cstdlib>

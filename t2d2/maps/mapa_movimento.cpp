@@ -6,7 +6,7 @@
  * slopes, 10 ... 15 ceiling slopes, anything else free; cells outside the map are free, and
  * slopes count only on square blocks.
  */
-#include "mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 
 #include <climits>
 #include <cstdlib>

@@ -9,8 +9,8 @@
  * is the same map entry the FMP reader fills, plus the layers' names, which this unit keeps.
  * Depends on zlib, zstd and SDL (pictures); owns the names table.
  */
-#include "mapa_tiled_internal.h"
-#include "t2d2_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <zlib.h>
 #include <zstd.h>

@@ -9,7 +9,7 @@
 #ifndef T2D2_MAPA_TILED_INTERNAL_H
 #define T2D2_MAPA_TILED_INTERNAL_H
 
-#include "mapa_internal.h"
+#include "t2d2/maps/mapa_internal.h"
 
 #include <cstddef>
 #include <memory>

@@ -7,7 +7,7 @@
  * base64 cell data stays text, cell arrays become ids.
  * Depends on nlohmann-json (header only); owns nothing beyond what it returns.
  */
-#include "mapa_tiled_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
 
 #include <nlohmann/json.hpp>
 

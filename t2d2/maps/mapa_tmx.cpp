@@ -6,7 +6,7 @@
  * the map needs into the plain document of mapa_tiled_internal.h; cell data stays text.
  * Depends on pugixml; owns nothing beyond what it returns.
  */
-#include "mapa_tiled_internal.h"
+#include "t2d2/maps/mapa_tiled_internal.h"
 
 #include <pugixml.hpp>
 

@@ -5,7 +5,7 @@
  * Depends on the core's record of the bound back-end; the sets themselves live in
  * primitivas_gl.cpp and primitivas_sdl.cpp. Owns the operation pointers.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 void (*T2D2P_Pontos)(const int* pontos, int quantidade, Uint8 r, Uint8 g, Uint8 b) = nullptr;
 void (*T2D2P_Linha)(int x1, int y1, int x2, int y2, Uint8 r, Uint8 g, Uint8 b) = nullptr;

@@ -9,7 +9,7 @@
  * itself instead of idling. Depends on the decoder of sprites.cpp (which only reads the file
  * and its own surfaces); owns the requests and the pictures decoded but not yet taken.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <SDL/SDL_image.h>
 

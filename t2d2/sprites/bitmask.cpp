@@ -6,7 +6,7 @@
  * sprite-set table (torvex2d2.cpp) for the frames' masks. Owns nothing global; every mask
  * belongs to the sprite set that holds it.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
  * the picture into frames and build what they draw from. Also frees an entry whose load did not
  * complete. Depends on SDL_image and on the table and search of torvex2d2.cpp.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <SDL/SDL_image.h>
 #include <cstdio>

@@ -2,7 +2,7 @@
  * Torvex2D 2 -- the browser flavour's stand-in for zlib, which has no build for the page.
  *
  * The Tiled readers are compiled for the browser as they are; the browser's JSON front-end
- * (t2d2/mapa_tiled_web.cpp) refuses compressed layers before any decoder runs, so these only
+ * (platform/web/mapa_tiled_web.cpp) refuses compressed layers before any decoder runs, so these only
  * let the shared reader compile, and fail if ever reached. Nothing here exists in a native build.
  */
 #ifndef T2D2WEB_ZLIB_H

@@ -5,7 +5,7 @@
  *
  * Depends on the OpenGL back-end's context and state cache. Owns nothing but the test seam.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cmath>
 

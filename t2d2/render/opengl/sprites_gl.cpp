@@ -6,7 +6,7 @@
  * Depends on the shared loading steps (sprites.cpp) and the bitmasks (bitmask.cpp). Owns the
  * textures and surfaces of the entries it loads.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
  * Depends on SDL's OpenGL video mode and OpenGL 1.1 immediate mode. Owns the clear colour, the
  * state cache and the texture limit; sprite sets are loaded and drawn in sprites_gl.cpp.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <climits>
 #include <cstdio>

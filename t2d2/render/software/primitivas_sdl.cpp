@@ -6,7 +6,7 @@
  * Depends on the software back-end's 32-bit screen surface (any other surface, or none after a
  * shutdown, draws nothing). Owns nothing.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <cmath>
 

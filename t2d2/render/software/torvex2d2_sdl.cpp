@@ -6,7 +6,7 @@
  * shared start/shutdown/pacing steps), the shared sprite-loading steps and the bitmasks.
  * Owns the clear colour and its own pacing clock.
  */
-#include "t2d2_internal.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <climits>
 #include <cstdio>
