@@ -20,26 +20,20 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Torvex2D2Config.cmake
         DESTINATION ${TORVEX2D2_CMAKEDIR} COMPONENT dev)
 
 # ---- What Debian's package checker asks of every package ----------------------------------
-# The maintainer, the project's licence (the text of a LICENSE file at the top of the tree when
-# there is one) and the release date, in one place.
+# The maintainer, the project's licence and the release date, in one place.
 set(ZENTRIVO_MAINTAINER "Zentrivo developers <zentrivo@torvex2d.org>"
     CACHE STRING "The packages' maintainer, name <address>")
 set(ZENTRIVO_HOMEPAGE "https://torvex2d.org/zentrivo" CACHE STRING "The project's home page")
 set(ZENTRIVO_RELEASE_DATE 2026-12-17)
 set(ZENTRIVO_CHANGELOG_DATE "Thu, 17 Dec 2026 00:00:00 +0000")
 set(ZENTRIVO_COPYRIGHT "2026 Zentrivo developers")
-# -DZENTRIVO_LICENSE_NAME=<short name, e.g. MIT> names the licence of a LICENSE file.
-if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-  if(NOT DEFINED CACHE{ZENTRIVO_LICENSE_NAME})
-    set(ZENTRIVO_LICENSE_NAME "see-LICENSE")
-  endif()
-  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE licenca)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
-else()
-  set(ZENTRIVO_LICENSE_NAME "All-rights-reserved")
-  set(licenca "No licence has been granted for these files: their authors keep every right."
-              "Ask the maintainer before you copy, change or pass them on.")
+# The zlib licence covers the code and the generated pictures and sounds; its text is LICENSE.
+set(ZENTRIVO_LICENSE_NAME "Zlib")
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+  message(FATAL_ERROR "LICENSE is missing from the top of the tree")
 endif()
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE licenca)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 set(ZENTRIVO_LICENSE_TEXT "")
 foreach(linha IN LISTS licenca)
   if(linha STREQUAL "")

@@ -174,6 +174,29 @@ TEST(Pacotes, GamePackageHoldsItsFilesAndStartsFromTheDesktopEntryExecLine)
     EXPECT_EQ(e.saida.find("falhou ao carregar"), std::string::npos) << e.saida;
 }
 
+// Each package names the zlib licence for every file and carries its whole text, as the
+// LICENSE at the top of the tree words it.
+TEST(Pacotes, BothCopyrightFilesCarryTheZlibLicence)
+{
+    const std::string licenca = LeTudo(std::string(ZENTRIVO_SOURCE_DIR) + "/LICENSE");
+    ASSERT_NE(licenca.find("freely, subject to the following restrictions:"), std::string::npos);
+    for (const auto& [componente, nome] : {std::pair<const char*, const char*>{"game", "zentrivo"},
+                                          {"dev", "libtorvex2d2-dev"}}) {
+        const Pacote& p = Feito(componente, nome);
+        const std::string texto = LeTudo(p.raiz + "/usr/share/doc/" + nome + "/copyright");
+        EXPECT_NE(texto.find("Files: *\nCopyright: 2026 Zentrivo developers\nLicense: Zlib\n"),
+                  std::string::npos) << nome << ":\n" << texto;
+        // The licence paragraph holds every line of LICENSE, indented, blank lines as " .".
+        std::string esperado = "\nLicense: Zlib\n";
+        size_t inicio = 0;
+        for (size_t fim; (fim = licenca.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+            std::string linha = licenca.substr(inicio, fim - inicio);
+            esperado += linha.empty() ? " .\n" : " " + linha + "\n";
+        }
+        EXPECT_NE((texto + "\n").find(esperado), std::string::npos) << nome << ":\n" << texto;
+    }
+}
+
 TEST(Pacotes, DevPackageHoldsBothVariantsAndBuildsTheDemoOutsideTheBuild)
 {
     const Pacote& p = Feito("dev", "libtorvex2d2-dev");
