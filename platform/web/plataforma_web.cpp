@@ -349,8 +349,13 @@ bool sdlIniciada = false;
 Uint32 subsistemasAtivos = 0;
 }  // namespace
 
+extern "C" void t2d2web_InstalaJoysticks(void);
+extern "C" int t2d2web_MudancaHat(int* qual, int* valor);
+
 extern "C" int t2d2web_InitSubSystem(Uint32 subsistemas)
 {
+    if (subsistemas & SDL_INIT_JOYSTICK)
+        t2d2web_InstalaJoysticks();
     if (!sdlIniciada) {
         if (SDL_Init(subsistemas) < 0)
             return -1;
@@ -399,6 +404,17 @@ int main(int argc, char** argv)
 
 extern "C" int t2d2web_PollEvent(SDL_Event* evento)
 {
+    /* The pads' hat moves join the queue as the emulation's own events. */
+    int qual = 0, valor = 0;
+    while (evento && t2d2web_MudancaHat(&qual, &valor)) {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = SDL_JOYHATMOTION;
+        e.jhat.which = Uint8(qual);
+        e.jhat.hat = 0;
+        e.jhat.value = Uint8(valor);
+        SDL_PushEvent(&e);
+    }
     int ha = SDL_PollEvent(evento);
     if (!ha || !evento)
         return ha;

@@ -330,3 +330,54 @@ mergeInto(LibraryManager.library, {
     SDL.GL = !!opengl;
   },
 });
+
+// Gamepads. The browser lists its pad slots, empty ones as null, and the emulation counts them
+// all as joysticks; it has no hats. Here the joysticks are the pads actually present, in slot
+// order, and a pad of the standard layout has one hat, its D-pad (buttons 12 to 15: up, down,
+// left, right), read as SDL 1.2 reads a hat (up 1, right 2, down 4, left 8); its moves reach the
+// program as hat events. The D-pad's buttons are reported as buttons too.
+mergeInto(LibraryManager.library, {
+  t2d2web_InstalaJoysticks__deps: ['$SDL'],
+  t2d2web_InstalaJoysticks: function() {
+    // The emulation reads the pads while polling only when SDL itself started them.
+    SDL.initFlags |= 0x200;
+    if (SDL.t2d2Pads) return;
+    SDL.t2d2Pads = true;
+    SDL.t2d2Hats = {};
+    var todos = SDL.getGamepads;
+    SDL.getGamepads = function() {
+      return Array.prototype.filter.call(todos.call(SDL) || [], function(p) { return !!p; });
+    };
+  },
+
+  $t2d2web_Hat: function(pad) {
+    if (!pad || pad.mapping !== 'standard' || pad.buttons.length < 16) return -1;
+    var b = function(i) { var x = pad.buttons[i]; return typeof x === 'object' ? x.pressed : x > 0; };
+    return (b(12) ? 1 : 0) | (b(15) ? 2 : 0) | (b(13) ? 4 : 0) | (b(14) ? 8 : 0);
+  },
+
+  t2d2web_JoystickNumHats__deps: ['$SDL', '$t2d2web_Hat'],
+  t2d2web_JoystickNumHats: function(joystick) {
+    return t2d2web_Hat(SDL.getGamepad(joystick - 1)) >= 0 ? 1 : 0;
+  },
+
+  t2d2web_JoystickGetHat__deps: ['$SDL', '$t2d2web_Hat'],
+  t2d2web_JoystickGetHat: function(joystick, hat) {
+    return hat === 0 ? Math.max(0, t2d2web_Hat(SDL.getGamepad(joystick - 1))) : 0;
+  },
+
+  // 1 with the device index and the new value when the hat of an open pad moved since last seen.
+  t2d2web_MudancaHat__deps: ['$SDL', '$t2d2web_Hat'],
+  t2d2web_MudancaHat: function(qual, valor) {
+    if (!SDL.t2d2Hats) return 0;
+    for (var j in SDL.lastJoystickState) {
+      var v = t2d2web_Hat(SDL.getGamepad(j - 1));
+      if (v < 0 || v === (SDL.t2d2Hats[j] || 0)) continue;
+      SDL.t2d2Hats[j] = v;
+      HEAP32[qual >> 2] = j - 1;
+      HEAP32[valor >> 2] = v;
+      return 1;
+    }
+    return 0;
+  },
+});

@@ -48,6 +48,12 @@ void t2d2web_QuitSubSystem(Uint32 subsistemas);
 Uint32 t2d2web_WasInit(Uint32 subsistemas);
 void t2d2web_Quit(void);
 
+/* ---- Joysticks (plataforma_web.js) ---------------------------------------------------------
+ * The emulation counts the browser's empty pad slots as joysticks and gives no pad a hat; the
+ * layer lists only the pads present and gives a standard pad its D-pad as hat 0. */
+int t2d2web_JoystickNumHats(SDL_Joystick* joystick);
+Uint8 t2d2web_JoystickGetHat(SDL_Joystick* joystick, int hat);
+
 /* ---- OpenGL (plataforma_web.cpp): the emulation's immediate mode lacks two of its modes. */
 void t2d2web_glBegin(unsigned modo);
 
@@ -136,6 +142,8 @@ int t2d2web_SDL_BuildAudioCVT(SDL_AudioCVT* cvt, Uint16 formatoOrigem, Uint8 can
 #define SDL_FillRect t2d2web_FillRect
 #define SDL_SaveBMP_RW t2d2web_SaveBMP_RW
 #define IMG_Load t2d2web_IMG_Load
+#define SDL_JoystickNumHats t2d2web_JoystickNumHats
+#define SDL_JoystickGetHat t2d2web_JoystickGetHat
 #define SDL_DisplayFormatAlpha t2d2web_DisplayFormatAlpha
 #define IMG_isJPG t2d2web_IMG_isJPG
 #define IMG_isPNG t2d2web_IMG_isPNG

@@ -111,6 +111,14 @@ try {
     cargas.push(await carrega(nav, url, false));
   }
   const { pagina, registro } = cargas[2];
+  await pagina.bringToFront();
+  const mediana3 = (k) => [...cargas.map((c) => c[k])].sort((a, b) => a - b)[1];
+  const s2 = (ms) => (ms / 1000).toFixed(2);
+  console.log(`navigation to progress bar ${s2(mediana3('barra'))} s (loopback, median of 3), ${s2(lento.barra)} s (throttled)`);
+  console.log(`navigation to menu        ${s2(mediana3('menu'))} s (loopback, median of 3: ${cargas.map((c) => s2(c.menu)).join(', ')})   goal <= 2.0`);
+  console.log(`navigation to menu        ${s2(lento.menu)} s (throttled to 20 Mbit/s, 40 ms round trip)`);
+  console.log(`longest task while loading ${Math.max(...cargas.map((c) => c.longa)).toFixed(0)} ms loopback (tasks over 50 ms: ${cargas.map((c) => c.nLongas).join(', ')}), ${lento.longa.toFixed(0)} ms throttled   goal <= 200`);
+  console.log(`pictures decoded by workers ${cargas[2].imagens}, ${s2(cargas[2].decodificacao)} s of worker time (loopback)`);
   const tecla = (k) => pagina.keyboard.press(k, { delay: 100 });
   await tecla('KeyE');
   await dorme(3000);
@@ -171,13 +179,6 @@ try {
   console.log(`attempt p99 / floors       ${(p99 / percentil(vazioAntes, 0.99)).toFixed(2)} (empty page before), ${(p99 / percentil(daPagina, 0.99)).toFixed(2)} (own rAF), ${(p99 / percentil(vazioDepois, 0.99)).toFixed(2)} (empty page after)`);
   const carga = fs.readFileSync('/proc/loadavg', 'latin1').split(' ').slice(0, 3).join(' ');
   console.log(`load average at the end   ${carga} (1, 5, 15 min) on ${(await import('node:os')).cpus().length} cores`);
-  const mediana3 = (k) => [...cargas.map((c) => c[k])].sort((a, b) => a - b)[1];
-  const s2 = (ms) => (ms / 1000).toFixed(2);
-  console.log(`navigation to progress bar ${s2(mediana3('barra'))} s (loopback, median of 3), ${s2(lento.barra)} s (throttled)`);
-  console.log(`navigation to menu        ${s2(mediana3('menu'))} s (loopback, median of 3: ${cargas.map((c) => s2(c.menu)).join(', ')})   goal <= 2.0`);
-  console.log(`navigation to menu        ${s2(lento.menu)} s (throttled to 20 Mbit/s, 40 ms round trip)`);
-  console.log(`longest task while loading ${Math.max(...cargas.map((c) => c.longa)).toFixed(0)} ms loopback (tasks over 50 ms: ${cargas.map((c) => c.nLongas).join(', ')}), ${lento.longa.toFixed(0)} ms throttled   goal <= 200`);
-  console.log(`pictures decoded by workers ${cargas[2].imagens}, ${s2(cargas[2].decodificacao)} s of worker time (loopback)`);
   console.log(`download (gzip)           ${mb(gzip)} MB (${mb(bruto)} MB uncompressed)`);
   console.log(`wasm heap (peak)          ${mb(heap)} MB   goal <= 512`);
 } finally {

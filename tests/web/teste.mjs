@@ -3,7 +3,8 @@
 // turn for the same keys as in the native game, each compared with the native build's screen;
 // sound reaches the page's output; quitting ends the program, says so and leaves the page
 // silent; each example runs a few seconds without an error; the two back-ends start in turn in
-// one page in every order; on a phone's screen the canvas fits and the game plays by touch.
+// one page in every order; on a phone's screen the canvas fits and the game plays by touch; after
+// one visit the game reaches its menu with the network gone; a gamepad drives the joystick example.
 // Usage: node tests/web/teste.mjs <source tree>   (build-web/ and build/zentrivo built)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -279,6 +280,77 @@ async function toques(servidor, nav, ref) {
   await pagina.close();
 }
 
+// After one visit the game plays with the network gone (its service worker's cache serves the
+// page and its data), and the page carries a web app manifest whose icons load.
+async function semRede(servidor, nav, ref) {
+  const contexto = await nav.createBrowserContext();
+  const { pagina, registro } = await abrePagina(contexto);
+  try {
+    await pagina.goto(`${servidor.url}/zentrivo/`);
+    await espera(() => pagina.evaluate(() => !!navigator.serviceWorker.controller), 120000, 'the service worker taking the page');
+    const icones = await pagina.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      return Promise.all(m.icons.map(async (i) => {
+        const b = await createImageBitmap(await (await fetch(i.src)).blob());
+        return `${i.sizes}:${b.width}x${b.height}`;
+      }));
+    });
+    verifica(icones.includes('192x192:192x192') && icones.includes('512x512:512x512'), `offline: the manifest's icons load (${icones.join(', ')})`);
+    const cdp = await pagina.target().createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    registro.linhas.length = 0;
+    await pagina.reload();
+    await espera(() => pagina.evaluate(() => window.Module && Module.t2d2NQuadros >= 3), 120000, 'the language menu with the network gone');
+    const d = diferenca(await telaDoNavegador(pagina), ref['language menu'], LIMIAR);
+    verifica(d.fora <= LIMITE, `offline: a reload without a network reaches the language menu (${d.fora.toFixed(5)} of the pixels off the native one)`);
+  } catch (e) {
+    verifica(false, `offline: ${e.message}`);
+  }
+  verifica(registro.erros.length === 0, `offline: no page error ${registro.erros.join(' | ')}`);
+  await contexto.close();
+}
+
+// A virtual standard pad in the second of four slots, the others empty, set before the program
+// starts; window.t2d2Pad(button, pressed) presses and releases its buttons.
+function padVirtual() {
+  const botoes = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'Virtual pad (STANDARD GAMEPAD)', index: 1, connected: true, mapping: 'standard',
+    timestamp: 1, axes: [0, 0, 0, 0], buttons: botoes };
+  navigator.getGamepads = () => [null, pad, null, null];
+  window.t2d2Pad = (b, pressionado) => {
+    botoes[b] = { pressed: pressionado, touched: pressionado, value: pressionado ? 1 : 0 };
+    pad.timestamp++;
+  };
+}
+
+// The joystick example with the virtual pad: one joystick listed, with its buttons and its D-pad
+// as hat 0, and the D-pad moves the ball as the arrow keys do.
+async function pad(servidor, nav) {
+  const { pagina, registro } = await abrePagina(nav);
+  await pagina.evaluateOnNewDocument(padVirtual);
+  await pagina.goto(`${servidor.url}/exemplos/primitivas_joystick.html`);
+  try {
+    await espera(() => registro.linhas.some((l) => l.startsWith('Ligando joystick')), 30000, 'the pad opening');
+    verifica(registro.linhas.includes('Foram econtrados 1 joysticks.'), 'gamepad: the empty slots are not counted (one joystick listed)');
+    const ligando = registro.linhas.find((l) => l.startsWith('Ligando joystick'));
+    verifica(/numBotoes: 17, numDirecionais: 1,/.test(ligando), `gamepad: the pad opens with its buttons and one hat (${ligando})`);
+    await espera(() => pagina.evaluate(() => Module.t2d2NQuadros >= 5), 30000, 'the example drawing');
+    await pagina.evaluate(() => { window.t2d2Pad(15, true); window.t2d2Pad(12, true); });
+    await dorme(1000);
+    await pagina.evaluate(() => { window.t2d2Pad(15, false); window.t2d2Pad(12, false); });
+    await dorme(300);
+    await pagina.keyboard.press('Escape', { delay: 100 });
+    await espera(() => registro.linhas.some((l) => l.includes('frames, ball at')), 20000, 'the first part ending');
+    const [, x, y] = /ball at \((-?\d+), (-?\d+)\)/.exec(registro.linhas.find((l) => l.includes('frames, ball at')));
+    verifica(+x > 320 && +y < 240, `gamepad: the D-pad held right and up moved the ball right and up (from (320, 240) to (${x}, ${y}))`);
+  } catch (e) {
+    verifica(false, `gamepad: ${e.message}`);
+  }
+  verifica(registro.erros.length === 0, `gamepad: no page error ${registro.erros.join(' | ')}`);
+  await pagina.close();
+}
+
 async function exemplos(servidor, nav) {
   for (const nome of ['primitivas_joystick', 'demo', 'mapa_plataforma', 'ator_plataforma']) {
     const { pagina, registro } = await abrePagina(nav);
@@ -347,6 +419,8 @@ try {
   await exemplos(servidor, nav);
   await ordens(servidor, nav);
   await toques(servidor, nav, ref);
+  await semRede(servidor, nav, ref);
+  await pad(servidor, nav);
 } finally {
   await nav.close();
   await servidor.fecha();
