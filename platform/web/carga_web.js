@@ -26,13 +26,14 @@
           return { w: d.width, h: d.height, rgba: d.data.buffer };
         });
     }
-    // A PNG through the image decoder: its pixels exactly, when they come as RGBA bytes.
+    // A PNG through the image decoder: its pixels exactly (no premultiplied step), when they
+    // come as 8-bit RGBA or BGRA (Chromium's choice); a BGRA picture's bytes are swapped here.
     function porDecodificador(m) {
       var dec = new ImageDecoder({ data: m.bytes, type: m.tipo, premultiplyAlpha: 'none',
                                    colorSpaceConversion: 'none' });
       return dec.decode().then(function(r) {
         var q = r.image, formato = q.format;
-        if (formato !== 'RGBA' && formato !== 'RGBX') {
+        if (['RGBA', 'RGBX', 'BGRA', 'BGRX'].indexOf(formato) < 0) {
           q.close();
           dec.close();
           return porCanvas(m);
@@ -41,7 +42,16 @@
         return q.copyTo(rgba, { rect: { x: 0, y: 0, width: w, height: h } }).then(function() {
           q.close();
           dec.close();
-          if (formato === 'RGBX') for (var i = 3; i < rgba.length; i += 4) rgba[i] = 255;
+          var p = new Uint32Array(rgba.buffer), n = p.length, i, v;
+          var opaco = formato[3] === 'X' ? 0xFF000000 : 0;
+          if (formato[0] === 'B') {
+            for (i = 0; i < n; ++i) {
+              v = p[i];
+              p[i] = ((v & 0xFF00FF00) | ((v & 0xFF) << 16) | ((v >>> 16) & 0xFF) | opaco) >>> 0;
+            }
+          } else if (opaco) {
+            for (i = 0; i < n; ++i) p[i] = (p[i] | opaco) >>> 0;
+          }
           return { w: w, h: h, rgba: rgba.buffer };
         });
       }).catch(function() { dec.close(); return porCanvas(m); });
@@ -182,6 +192,9 @@
     aFazer.push(f);
     canal.port2.postMessage(0);
   }
+
+  // Resolves in a task of its own: the program's load goes on there after copying a picture.
+  Module.t2d2Cede = function() { return new Promise(function(r) { emOutraTarefa(r); }); };
 
   // Resolves to the decoded picture { w, h, rgba } of a preloaded file, once (a second load of
   // the same file decodes it in the program), or to null.

@@ -330,12 +330,22 @@ EM_ASYNC_JS(int, t2d2web_EsperaImagem, (const char* arquivo), {
     return r ? 1 : 0;
 });
 
+/* Lets the page run a task before the program goes on. */
+EM_ASYNC_JS(void, t2d2web_Cede, (), {
+    if (Module.t2d2Cede)
+        await Module.t2d2Cede();
+});
+
 extern "C" SDL_Surface* t2d2web_SuperficiePronta(void);
 
 extern "C" SDL_Surface* t2d2web_IMG_Load(const char* arquivo)
 {
     if (arquivo && t2d2web_EsperaImagem(arquivo)) {
         SDL_Surface* s = t2d2web_SuperficiePronta();
+        /* The copy of a large picture and what the load does with it next (its conversion,
+         * masks) would make one long task; the page gets a turn between them. */
+        if (s && s->w * s->h >= 1024 * 1024)
+            t2d2web_Cede();
         if (s)
             return s;
     }
