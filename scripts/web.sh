@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser flavour of Zentrivo and of the library's examples.
 #   bash scripts/web.sh --build   installs what it needs, builds build-web/zentrivo/ (index.html,
-#                                 .js, .wasm, .data), build-web/zentrivo-web.zip and
+#                                 .js, .wasm, .data, the service worker sw.js, the manifest and
+#                                 its icons), build-web/zentrivo-web.zip and
 #                                 build-web/exemplos/, then exits
 #   bash scripts/web.sh           the same, then serves build-web on http://127.0.0.1:8000/
 #                                 until interrupted

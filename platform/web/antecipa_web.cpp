@@ -1,12 +1,16 @@
 /*
- * Torvex2D 2 -- decoding ahead in the browser: accepted, and done at the load.
+ * Torvex2D 2 -- decoding ahead in the browser: the page's workers decode, in the order named.
  *
  * A page gets threads only when it is served cross-origin isolated, which a plain static host
- * does not do; the browser flavour therefore has no worker. Naming a picture ahead is accepted
- * as natively (the same answers), and its load decodes it on the caller's thread, which the
- * native library also does whenever the worker has not begun a picture.
+ * does not do; the browser flavour therefore has no decoding thread of its own. The page decodes
+ * its preloaded pictures in workers with the browser's decoders (carga_web.js); naming a picture
+ * ahead moves it to the front of their queue, with the same answers as natively, and its load
+ * waits for it. A picture the page does not hold is decoded at the load on the caller's thread,
+ * as the native library does whenever its worker has not begun a picture.
  */
 #include "t2d2/t2d2_internal.h"
+
+#include <emscripten.h>
 
 #include <chrono>
 #include <cstring>
@@ -15,7 +19,13 @@ t2d2_TemposCarga t2d2_temposCarga;
 
 bool T2D2_AntecipaSpriteSet(const char* arquivo)
 {
-    return arquivo && strlen(arquivo) < size_t(T2D2_TAMANHO_APELIDO);
+    if (!arquivo || strlen(arquivo) >= size_t(T2D2_TAMANHO_APELIDO))
+        return false;
+    EM_ASM({
+        if (Module.t2d2Antecipa)
+            Module.t2d2Antecipa(UTF8ToString($0));
+    }, arquivo);
+    return true;
 }
 
 SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo)

@@ -99,6 +99,11 @@ extern "C" SDL_RWops* t2d2web_RWFromFile(const char* arquivo, const char* modo)
 
 extern "C" int t2d2web_ModoGL(void);
 extern "C" void t2d2web_PoeNoCanvas(SDL_Surface* s, const Uint8* rgba);
+extern "C" int t2d2web_TravaMemoria(SDL_Surface* s);
+extern "C" int t2d2web_DestravaMemoria(SDL_Surface* s);
+extern "C" SDL_Surface* t2d2web_CopiaMemoria(SDL_Surface* s);
+extern "C" void t2d2web_AtualizaCanvas(SDL_Surface* s);
+extern "C" void t2d2web_AtualizaUm(void);
 
 namespace {
 
@@ -160,13 +165,26 @@ void Espelha(SDL_Surface* s)
  * nothing to move. */
 extern "C" int t2d2web_LockSurface(SDL_Surface* s)
 {
-    return t2d2web_ModoGL() && s && s->pixels ? 0 : SDL_LockSurface(s);
+    if ((t2d2web_ModoGL() && s && s->pixels) || t2d2web_TravaMemoria(s))
+        return 0;
+    return SDL_LockSurface(s);
 }
 
 extern "C" void t2d2web_UnlockSurface(SDL_Surface* s)
 {
-    if (!t2d2web_ModoGL())
+    if (!t2d2web_ModoGL() && !t2d2web_DestravaMemoria(s))
         SDL_UnlockSurface(s);
+}
+
+/* A surface whose memory holds its pixels is copied from memory; others from their canvas, as
+ * the emulation converts. */
+extern "C" SDL_Surface* t2d2web_DisplayFormatAlpha(SDL_Surface* s)
+{
+    SDL_Surface* n = t2d2web_CopiaMemoria(s);
+    if (n)
+        return n;
+    t2d2web_AtualizaCanvas(s);
+    return SDL_DisplayFormatAlpha(s);
 }
 
 /* Converts from memory, channel by channel through both masks, as SDL does; the emulation
@@ -302,6 +320,38 @@ extern "C" int t2d2web_IMG_isPNG(SDL_RWops* rw)
     return Comeca(rw, "\x89PNG\r\n\x1A\n", 8);
 }
 
+/* ---- Pictures decoded by the page ---------------------------------------------------------- */
+
+/* Waits (the page running meanwhile) for the page's decode of the file; 1 when its pixels are
+ * ready for t2d2web_SuperficiePronta, 0 when the page has none for it. */
+EM_ASYNC_JS(int, t2d2web_EsperaImagem, (const char* arquivo), {
+    var r = Module.t2d2Decodificada ? await Module.t2d2Decodificada(UTF8ToString(arquivo)) : null;
+    Module.t2d2Pronta = r;
+    return r ? 1 : 0;
+});
+
+/* Lets the page run a task before the program goes on. */
+EM_ASYNC_JS(void, t2d2web_Cede, (), {
+    if (Module.t2d2Cede)
+        await Module.t2d2Cede();
+});
+
+extern "C" SDL_Surface* t2d2web_SuperficiePronta(void);
+
+extern "C" SDL_Surface* t2d2web_IMG_Load(const char* arquivo)
+{
+    if (arquivo && t2d2web_EsperaImagem(arquivo)) {
+        SDL_Surface* s = t2d2web_SuperficiePronta();
+        /* The copy of a large picture and what the load does with it next (its conversion,
+         * masks) would make one long task; the page gets a turn between them. */
+        if (s && s->w * s->h >= 1024 * 1024)
+            t2d2web_Cede();
+        if (s)
+            return s;
+    }
+    return IMG_Load(arquivo);
+}
+
 /* ---- Subsystems --------------------------------------------------------------------------- */
 
 namespace {
@@ -309,8 +359,13 @@ bool sdlIniciada = false;
 Uint32 subsistemasAtivos = 0;
 }  // namespace
 
+extern "C" void t2d2web_InstalaJoysticks(void);
+extern "C" int t2d2web_MudancaHat(int* qual, int* valor);
+
 extern "C" int t2d2web_InitSubSystem(Uint32 subsistemas)
 {
+    if (subsistemas & SDL_INIT_JOYSTICK)
+        t2d2web_InstalaJoysticks();
     if (!sdlIniciada) {
         if (SDL_Init(subsistemas) < 0)
             return -1;
@@ -359,6 +414,17 @@ int main(int argc, char** argv)
 
 extern "C" int t2d2web_PollEvent(SDL_Event* evento)
 {
+    /* The pads' hat moves join the queue as the emulation's own events. */
+    int qual = 0, valor = 0;
+    while (evento && t2d2web_MudancaHat(&qual, &valor)) {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = SDL_JOYHATMOTION;
+        e.jhat.which = Uint8(qual);
+        e.jhat.hat = 0;
+        e.jhat.value = Uint8(valor);
+        SDL_PushEvent(&e);
+    }
     int ha = SDL_PollEvent(evento);
     if (!ha || !evento)
         return ha;
@@ -407,6 +473,8 @@ bool dormiuUltimo = false, encadeia = false;
 
 void DormeAteQuadro(Uint32 ms)
 {
+    /* A lagging canvas is written while there is time to wait anyway. */
+    t2d2web_AtualizaUm();
     t2d2web_EsperaQuadros(double(ms), encadeia ? 1 : 0);
     dormiuUltimo = true;
 }
@@ -526,9 +594,14 @@ void ContaQuadros()
 
 /* ---- The back-ends' starts, completed ----------------------------------------------------- */
 
+/* A page canvas keeps the first kind of context it gave out, and the emulation stays in OpenGL
+ * mode once it entered it: the layer gives each start a canvas of its kind. */
+extern "C" void t2d2web_PreparaCanvas(int opengl);
+
 bool t2d2web_IniciaSoftware(unsigned largura, unsigned altura, int modoVideo,
                             const char* tituloJanela)
 {
+    t2d2web_PreparaCanvas(0);
     if (!T2D2SDL_Inicia(largura, altura, modoVideo, tituloJanela))
         return false;
     T2D2_DesenhaSpriteEfeito = EfeitoSoftware;
@@ -539,6 +612,7 @@ bool t2d2web_IniciaSoftware(unsigned largura, unsigned altura, int modoVideo,
 bool t2d2web_IniciaOpenGL(unsigned largura, unsigned altura, int modoVideo,
                           const char* tituloJanela)
 {
+    t2d2web_PreparaCanvas(1);
     if (!T2D2GL_Inicia(largura, altura, modoVideo, tituloJanela))
         return false;
     ContaQuadros();

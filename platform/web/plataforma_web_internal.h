@@ -48,6 +48,12 @@ void t2d2web_QuitSubSystem(Uint32 subsistemas);
 Uint32 t2d2web_WasInit(Uint32 subsistemas);
 void t2d2web_Quit(void);
 
+/* ---- Joysticks (plataforma_web.js) ---------------------------------------------------------
+ * The emulation counts the browser's empty pad slots as joysticks and gives no pad a hat; the
+ * layer lists only the pads present and gives a standard pad its D-pad as hat 0. */
+int t2d2web_JoystickNumHats(SDL_Joystick* joystick);
+Uint8 t2d2web_JoystickGetHat(SDL_Joystick* joystick, int hat);
+
 /* ---- OpenGL (plataforma_web.cpp): the emulation's immediate mode lacks two of its modes. */
 void t2d2web_glBegin(unsigned modo);
 
@@ -69,6 +75,17 @@ int t2d2web_SaveBMP_RW(SDL_Surface* s, SDL_RWops* rw, int libera);
 int t2d2web_main(int argc, char** argv);
 int t2d2web_IMG_isJPG(SDL_RWops* rw);
 int t2d2web_IMG_isPNG(SDL_RWops* rw);
+
+/* ---- Pictures (plataforma_web.cpp, carga_web.js) ------------------------------------------
+ * The emulation decodes with stb_image inside the program, one picture after another on the
+ * page's main thread. The page decodes its preloaded pictures with the browser's decoders in
+ * workers while the program starts; a load waits for its picture (the page answers meanwhile)
+ * and takes its pixels, as a surface of the emulation's own format. Other files are decoded as
+ * before. */
+SDL_Surface* t2d2web_IMG_Load(const char* arquivo);
+/* Such a picture's pixels stay in memory, and so do its conversion's: locking reads nothing
+ * back from a canvas, and the canvas is written once, when first drawn from. */
+SDL_Surface* t2d2web_DisplayFormatAlpha(SDL_Surface* s);
 
 /* ---- Audio (torvexaudio2_web.cpp) ---------------------------------------------------------- */
 int t2d2web_Mix_OpenAudio(int frequencia, Uint16 formato, int canais, int amostras);
@@ -124,6 +141,10 @@ int t2d2web_SDL_BuildAudioCVT(SDL_AudioCVT* cvt, Uint16 formatoOrigem, Uint8 can
 #define SDL_ConvertSurface t2d2web_ConvertSurface
 #define SDL_FillRect t2d2web_FillRect
 #define SDL_SaveBMP_RW t2d2web_SaveBMP_RW
+#define IMG_Load t2d2web_IMG_Load
+#define SDL_JoystickNumHats t2d2web_JoystickNumHats
+#define SDL_JoystickGetHat t2d2web_JoystickGetHat
+#define SDL_DisplayFormatAlpha t2d2web_DisplayFormatAlpha
 #define IMG_isJPG t2d2web_IMG_isJPG
 #define IMG_isPNG t2d2web_IMG_isPNG
 #define Mix_OpenAudio t2d2web_Mix_OpenAudio

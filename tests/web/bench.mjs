@@ -1,7 +1,9 @@
 // Benchmark of the browser flavour in headless Chromium, in one run: frames per second (median)
 // and the 99th percentile of the frame interval during attempts (at least 20 s of them, attempt
-// after attempt), the time from navigation to the language menu, the page's download size
-// gzipped, and the peak size of the wasm heap. Beside the attempt's frame intervals, in the same
+// after attempt); from navigation to the progress bar's first paint and to the language menu,
+// cold cache, on the loopback (median of 3) and on a throttled link (20 Mbit/s, 40 ms round
+// trip), with the longest main-thread task while loading and the time the page's workers spent
+// decoding pictures; the page's download size gzipped, and the peak size of the wasm heap. Beside the attempt's frame intervals, in the same
 // run and browser, two floors: an empty page that only loops on animation frames (measured for
 // 10 s before and after the game), and the game page's own animation frames during the attempts
 // (what the browser delivered to that page while it played): a busy machine shows in them too.
@@ -54,19 +56,69 @@ function gravaRaf() {
   requestAnimationFrame(passo);
 }
 
+// Every main-thread task over 50 ms, from the page's start.
+function gravaTarefas() {
+  window.t2d2Longas = [];
+  new PerformanceObserver((l) => { for (const e of l.getEntries()) window.t2d2Longas.push([e.startTime, e.duration]); })
+    .observe({ type: 'longtask', buffered: true });
+}
+
+// One cold load of the page in a fresh browser context: the times from navigation to the first
+// paint (the progress bar is in the page's first paint) and to the language menu, and the
+// longest task before the menu. With lento, over a throttled link. Returns the page still open.
+async function carrega(nav, url, lento) {
+  const contexto = await nav.createBrowserContext();
+  const { pagina, registro } = await abrePagina(contexto);
+  const cdp = await pagina.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (lento)
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+      downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 });
+  await pagina.evaluateOnNewDocument(gravaQuadros);
+  await pagina.evaluateOnNewDocument(gravaRaf);
+  await pagina.evaluateOnNewDocument(gravaTarefas);
+  await pagina.goto(url);
+  // The loading picture takes two frames; the third is the language menu's.
+  await espera(() => pagina.evaluate(() => window.t2d2Gravados.length >= 3), 180000, 'the language menu');
+  const r = await pagina.evaluate(() => {
+    const menu = window.t2d2Gravados[2][0];
+    const pintura = performance.getEntriesByType('paint').find((e) => e.name === 'first-paint');
+    const barra = document.getElementById('barra');
+    const longas = window.t2d2Longas.filter(([t]) => t < menu);
+    return {
+      menu, barra: barra && pintura ? pintura.startTime : NaN,
+      longa: Math.max(0, ...longas.map(([, d]) => d)), nLongas: longas.length,
+      decodificacao: (Module.t2d2Decodificacoes || []).reduce((a, [, ms]) => a + ms, 0),
+      imagens: (Module.t2d2Decodificacoes || []).length,
+    };
+  });
+  return { ...r, pagina, registro, contexto };
+}
+
 const percentil = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
 const servidor = await serve(path.dirname(pasta));
 const nav = await abreNavegador();
 try {
   const vazioAntes = await paginaVazia(nav, 10000);
-  const { pagina, registro } = await abrePagina(nav);
-  await pagina.evaluateOnNewDocument(gravaQuadros);
-  await pagina.evaluateOnNewDocument(gravaRaf);
-  await pagina.goto(`${servidor.url}/${path.basename(pasta)}/`);
-  // The loading picture takes two frames; the third is the language menu's.
-  await espera(() => pagina.evaluate(() => window.t2d2Gravados.length >= 3), 180000, 'the language menu');
-  const ateMenu = await pagina.evaluate(() => window.t2d2Gravados[2][0]);
+  const url = `${servidor.url}/${path.basename(pasta)}/`;
+  const lento = await carrega(nav, url, true);
+  await lento.contexto.close();
+  const cargas = [];
+  for (let i = 0; i < 3; ++i) {
+    if (cargas.length) await cargas[cargas.length - 1].contexto.close();
+    cargas.push(await carrega(nav, url, false));
+  }
+  const { pagina, registro } = cargas[2];
+  await pagina.bringToFront();
+  const mediana3 = (k) => [...cargas.map((c) => c[k])].sort((a, b) => a - b)[1];
+  const s2 = (ms) => (ms / 1000).toFixed(2);
+  console.log(`navigation to progress bar ${s2(mediana3('barra'))} s (loopback, median of 3), ${s2(lento.barra)} s (throttled)`);
+  console.log(`navigation to menu        ${s2(mediana3('menu'))} s (loopback, median of 3: ${cargas.map((c) => s2(c.menu)).join(', ')})   goal <= 2.0`);
+  console.log(`navigation to menu        ${s2(lento.menu)} s (throttled to 20 Mbit/s, 40 ms round trip)`);
+  console.log(`longest task while loading ${Math.max(...cargas.map((c) => c.longa)).toFixed(0)} ms loopback (tasks over 50 ms: ${cargas.map((c) => c.nLongas).join(', ')}), ${lento.longa.toFixed(0)} ms throttled   goal <= 200`);
+  console.log(`pictures decoded by workers ${cargas[2].imagens}, ${s2(cargas[2].decodificacao)} s of worker time (loopback)`);
   const tecla = (k) => pagina.keyboard.press(k, { delay: 100 });
   await tecla('KeyE');
   await dorme(3000);
@@ -127,7 +179,6 @@ try {
   console.log(`attempt p99 / floors       ${(p99 / percentil(vazioAntes, 0.99)).toFixed(2)} (empty page before), ${(p99 / percentil(daPagina, 0.99)).toFixed(2)} (own rAF), ${(p99 / percentil(vazioDepois, 0.99)).toFixed(2)} (empty page after)`);
   const carga = fs.readFileSync('/proc/loadavg', 'latin1').split(' ').slice(0, 3).join(' ');
   console.log(`load average at the end   ${carga} (1, 5, 15 min) on ${(await import('node:os')).cpus().length} cores`);
-  console.log(`navigation to menu        ${(ateMenu / 1000).toFixed(2)} s`);
   console.log(`download (gzip)           ${mb(gzip)} MB (${mb(bruto)} MB uncompressed)`);
   console.log(`wasm heap (peak)          ${mb(heap)} MB   goal <= 512`);
 } finally {

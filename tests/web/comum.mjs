@@ -8,6 +8,7 @@ import puppeteer from 'puppeteer-core';
 const tipos = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.zip': 'application/zip',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves pasta on a free port of 127.0.0.1; resolves to { url, fecha }.

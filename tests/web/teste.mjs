@@ -2,7 +2,9 @@
 // the English menu, the opening slide, an attempt, the death slide and the credits appear in
 // turn for the same keys as in the native game, each compared with the native build's screen;
 // sound reaches the page's output; quitting ends the program, says so and leaves the page
-// silent; each example runs a few seconds without an error.
+// silent; each example runs a few seconds without an error; the two back-ends start in turn in
+// one page in every order; on a phone's screen the canvas fits and the game plays by touch; after
+// one visit the game reaches its menu with the network gone; a gamepad drives the joystick example.
 // Usage: node tests/web/teste.mjs <source tree>   (build-web/ and build/zentrivo built)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -116,9 +118,26 @@ async function nivelMaximo(pagina, ms) {
   return maior;
 }
 
+// While the page loads: each painted frame's progress bar width, and the main thread's long
+// tasks, until the program's third frame (the language menu).
+function gravaCarga() {
+  window.t2d2Carga = { larguras: [], longas: [], fim: false };
+  new PerformanceObserver((l) => {
+    for (const e of l.getEntries()) if (!window.t2d2Carga.fim) window.t2d2Carga.longas.push(e.duration);
+  }).observe({ type: 'longtask', buffered: true });
+  const passo = () => {
+    const b = document.querySelector('#barra > div');
+    if (b) window.t2d2Carga.larguras.push(b.style.width);
+    if (window.Module && Module.t2d2NQuadros >= 3) window.t2d2Carga.fim = true;
+    else requestAnimationFrame(passo);
+  };
+  requestAnimationFrame(passo);
+}
+
 async function navegador(servidor, nav) {
   const { pagina, registro } = await abrePagina(nav);
   await pagina.evaluateOnNewDocument(escutaSaida);
+  await pagina.evaluateOnNewDocument(gravaCarga);
   await pagina.goto(`${servidor.url}/zentrivo/`);
   const nomes = { e: 'KeyE', p: 'KeyP', c: 'KeyC', space: 'Space', x: 'KeyX' };
   const resultado = {};
@@ -128,6 +147,8 @@ async function navegador(servidor, nav) {
     tecla: (k) => pagina.keyboard.press(nomes[k], { delay: 100 }),
     tela: () => telaDoNavegador(pagina),
   });
+  resultado.carga = await pagina.evaluate(() => ({ ...window.t2d2Carga,
+    decodificadas: Module.t2d2Decodificacoes.length }));
   resultado.som = await nivelMaximo(pagina, 1500);
   // The main menu is on screen: X quits.
   await pagina.keyboard.press('KeyX', { delay: 100 });
@@ -137,6 +158,197 @@ async function navegador(servidor, nav) {
   resultado.registro = registro;
   await pagina.close();
   return resultado;
+}
+
+// The colour shown at the middle of an element, from a screenshot of the page (a WebGL canvas
+// cannot be read back once presented), decoded in the page.
+async function corNoMeio(pagina, seletor) {
+  const caixa = await (await pagina.$(seletor)).boundingBox();
+  const png = await pagina.screenshot({ encoding: 'base64', clip: caixa });
+  return pagina.evaluate(async (png) => {
+    const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+    const c = new OffscreenCanvas(bmp.width, bmp.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(bmp, 0, 0);
+    return [...ctx.getImageData(bmp.width >> 1, bmp.height >> 1, 1, 1).data.slice(0, 3)];
+  }, png);
+}
+
+// The back-ends started in turn in one page, every pair of kinds in both orders (tests/web/ordens.cpp).
+async function ordens(servidor, nav) {
+  const { pagina, registro } = await abrePagina(nav);
+  await pagina.goto(`${servidor.url}/testes/ordens.html`);
+  try {
+    await espera(() => registro.linhas.some((l) => l.includes('start 6')) || registro.erros.length, 30000, 'the sixth start');
+  } catch (e) { /* reported below */ }
+  const feitas = registro.linhas.filter((l) => / drew$/.test(l));
+  verifica(registro.erros.length === 0, `back-ends in turn: no page error ${registro.erros.join(' | ')}`);
+  verifica(feitas.length === 6, `back-ends in turn: software, OpenGL, OpenGL, software, software, OpenGL each started and drew (${feitas.join('; ')})`);
+  await dorme(300);
+  const cor = await corNoMeio(pagina, '#canvas');
+  verifica(Math.abs(cor[0] - 200) + cor[1] + Math.abs(cor[2] - 200) <= 6, `back-ends in turn: the last start's colour is on screen (${cor})`);
+  await pagina.close();
+}
+
+// Keys the page's touch handling hands to the emulation, as +code (down) and -code (up).
+function gravaTeclasDoToque() {
+  window.t2d2Teclas = [];
+  const instala = () => {
+    if (typeof SDL === 'undefined' || !SDL.receiveEvent) return setTimeout(instala, 5);
+    const recebe = SDL.receiveEvent;
+    SDL.receiveEvent = function(e) {
+      if (e.type === 'keydown' || e.type === 'keyup') window.t2d2Teclas.push((e.type === 'keydown' ? '+' : '-') + e.keyCode);
+      return recebe.apply(this, arguments);
+    };
+  };
+  instala();
+}
+
+// The game on a phone: the canvas fits the screen either way round, and the whole flow is played
+// by touch (the menus' items tapped, slides passed with a tap, an attempt steered by the halves
+// of the screen and two held fingers), each screen compared with the native one.
+async function toques(servidor, nav, ref) {
+  const { pagina, registro } = await abrePagina(nav);
+  await pagina.evaluateOnNewDocument(gravaTeclasDoToque);
+  for (const [w, h] of [[390, 844], [1024, 1366], [1366, 1024], [844, 390]]) {
+    await pagina.setViewport({ width: w, height: h, isMobile: true, hasTouch: true });
+    if (w === 390) await pagina.goto(`${servidor.url}/zentrivo/`);
+    await dorme(200);
+    const c = await (await pagina.$('#canvas')).boundingBox();
+    const cabe = c.x >= -0.5 && c.y >= -0.5 && c.x + c.width <= w + 0.5 && c.y + c.height <= h + 0.5;
+    const proporcao = Math.abs(c.width / c.height - 4 / 3) < 0.01;
+    const cheia = Math.abs(c.width - w) < 1 || Math.abs(c.height - h) < 1;
+    verifica(cabe && proporcao && cheia, `touch: on a ${w} x ${h} touch screen the canvas fits at 4:3 and fills one side (${c.width.toFixed(0)} x ${c.height.toFixed(0)} at ${c.x.toFixed(0)}, ${c.y.toFixed(0)})`);
+  }
+  const cdp = await pagina.target().createCDPSession();
+  // Fingers at game-screen points, held ms, lifted together.
+  const toca = async (pontos, ms = 150) => {
+    const c = await (await pagina.$('#canvas')).boundingBox();
+    const touchPoints = pontos.map(([x, y], i) => ({ x: c.x + x * c.width / 1024, y: c.y + y * c.height / 768, id: i + 1 }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+    await dorme(ms);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const tela = () => telaDoNavegador(pagina);
+  let ultima = null;
+  const parada = async (limite = 30000, ms = 600) => (ultima = await telaParada(tela, limite, ms, ultima));
+  const igual = (rgb, nome, texto) => {
+    const d = diferenca(rgb, ref[nome], LIMIAR);
+    verifica(d.fora <= LIMITE, `touch: ${texto} (${d.fora.toFixed(5)} of the pixels off the native ${nome})`);
+  };
+  try {
+    await espera(() => registro.linhas.some((l) => l.includes('batida.wav')), 120000, 'the page loading');
+    igual(await parada(), 'language menu', 'the language menu shows');
+    await toca([[512, 480]]);
+    igual(await parada(), 'English menu', 'a tap on English opens the English menu');
+    await toca([[400, 450]]);
+    const manual = await parada();
+    verifica(diferenca(manual, ref['English menu'], LIMIAR).fora > 0.1, 'touch: a tap on Manual leaves the menu');
+    await toca([[512, 384]]);
+    await parada();
+    await toca([[900, 700]]);
+    igual(await parada(), 'English menu', 'two taps pass the manual\'s slides back to the menu');
+    await toca([[400, 368]]);
+    igual(await parada(), 'opening slide', 'a tap on Play opens the opening slide');
+    await pagina.evaluate(() => { window.t2d2Teclas = []; });
+    await toca([[100, 100]]);
+    let comecou = false;
+    for (const fim = Date.now() + 30000; !comecou && Date.now() < fim; await dorme(300)) comecou = tentativa(await tela());
+    verifica(comecou, 'touch: a tap anywhere on the slide begins the attempt');
+    await toca([[200, 400]], 400);
+    await toca([[800, 400]], 400);
+    await toca([[300, 300], [700, 500]], 600);
+    const teclas = (await pagina.evaluate(() => window.t2d2Teclas)).join(' ');
+    // The second finger may land a moment after the first, whose key is then let go.
+    verifica(/^\+32 -32 \+81 -81 \+73 -73 (\+(81|73) -\2 )?\+32 -32$/.test(teclas),
+      `touch: the slide's tap is Space, the left half holds Q (down), the right half I (up), two fingers hold Space (${teclas})`);
+    ultima = null;
+    await parada(60000, 900);
+    await toca([[512, 384]]);
+    igual(await parada(), 'English menu', 'a tap passes the death slide back to the menu');
+    await toca([[400, 530]]);
+    igual(await parada(), 'credits', 'a tap on Credits shows the credits');
+    await toca([[512, 384]]);
+    igual(await parada(), 'English menu', 'a tap passes the credits');
+    await toca([[400, 608]]);
+    await espera(() => pagina.evaluate(() => window.t2d2Terminou !== undefined), 20000, 'the program ending');
+    verifica(true, 'touch: a tap on Exit ends the game');
+  } catch (e) {
+    verifica(false, `touch: ${e.message}`);
+  }
+  verifica(registro.erros.length === 0, `touch: no page error ${registro.erros.join(' | ')}`);
+  await pagina.close();
+}
+
+// After one visit the game plays with the network gone (its service worker's cache serves the
+// page and its data), and the page carries a web app manifest whose icons load.
+async function semRede(servidor, nav, ref) {
+  const contexto = await nav.createBrowserContext();
+  const { pagina, registro } = await abrePagina(contexto);
+  try {
+    await pagina.goto(`${servidor.url}/zentrivo/`);
+    await espera(() => pagina.evaluate(() => !!navigator.serviceWorker.controller), 120000, 'the service worker taking the page');
+    const icones = await pagina.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      return Promise.all(m.icons.map(async (i) => {
+        const b = await createImageBitmap(await (await fetch(i.src)).blob());
+        return `${i.sizes}:${b.width}x${b.height}`;
+      }));
+    });
+    verifica(icones.includes('192x192:192x192') && icones.includes('512x512:512x512'), `offline: the manifest's icons load (${icones.join(', ')})`);
+    const cdp = await pagina.target().createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    registro.linhas.length = 0;
+    await pagina.reload();
+    await espera(() => pagina.evaluate(() => window.Module && Module.t2d2NQuadros >= 3), 120000, 'the language menu with the network gone');
+    const d = diferenca(await telaDoNavegador(pagina), ref['language menu'], LIMIAR);
+    verifica(d.fora <= LIMITE, `offline: a reload without a network reaches the language menu (${d.fora.toFixed(5)} of the pixels off the native one)`);
+  } catch (e) {
+    verifica(false, `offline: ${e.message}`);
+  }
+  verifica(registro.erros.length === 0, `offline: no page error ${registro.erros.join(' | ')}`);
+  await contexto.close();
+}
+
+// A virtual standard pad in the second of four slots, the others empty, set before the program
+// starts; window.t2d2Pad(button, pressed) presses and releases its buttons.
+function padVirtual() {
+  const botoes = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'Virtual pad (STANDARD GAMEPAD)', index: 1, connected: true, mapping: 'standard',
+    timestamp: 1, axes: [0, 0, 0, 0], buttons: botoes };
+  navigator.getGamepads = () => [null, pad, null, null];
+  window.t2d2Pad = (b, pressionado) => {
+    botoes[b] = { pressed: pressionado, touched: pressionado, value: pressionado ? 1 : 0 };
+    pad.timestamp++;
+  };
+}
+
+// The joystick example with the virtual pad: one joystick listed, with its buttons and its D-pad
+// as hat 0, and the D-pad moves the ball as the arrow keys do.
+async function pad(servidor, nav) {
+  const { pagina, registro } = await abrePagina(nav);
+  await pagina.evaluateOnNewDocument(padVirtual);
+  await pagina.goto(`${servidor.url}/exemplos/primitivas_joystick.html`);
+  try {
+    await espera(() => registro.linhas.some((l) => l.startsWith('Ligando joystick')), 30000, 'the pad opening');
+    verifica(registro.linhas.includes('Foram econtrados 1 joysticks.'), 'gamepad: the empty slots are not counted (one joystick listed)');
+    const ligando = registro.linhas.find((l) => l.startsWith('Ligando joystick'));
+    verifica(/numBotoes: 17, numDirecionais: 1,/.test(ligando), `gamepad: the pad opens with its buttons and one hat (${ligando})`);
+    await espera(() => pagina.evaluate(() => Module.t2d2NQuadros >= 5), 30000, 'the example drawing');
+    await pagina.evaluate(() => { window.t2d2Pad(15, true); window.t2d2Pad(12, true); });
+    await dorme(1000);
+    await pagina.evaluate(() => { window.t2d2Pad(15, false); window.t2d2Pad(12, false); });
+    await dorme(300);
+    await pagina.keyboard.press('Escape', { delay: 100 });
+    await espera(() => registro.linhas.some((l) => l.includes('frames, ball at')), 20000, 'the first part ending');
+    const [, x, y] = /ball at \((-?\d+), (-?\d+)\)/.exec(registro.linhas.find((l) => l.includes('frames, ball at')));
+    verifica(+x > 320 && +y < 240, `gamepad: the D-pad held right and up moved the ball right and up (from (320, 240) to (${x}, ${y}))`);
+  } catch (e) {
+    verifica(false, `gamepad: ${e.message}`);
+  }
+  verifica(registro.erros.length === 0, `gamepad: no page error ${registro.erros.join(' | ')}`);
+  await pagina.close();
 }
 
 async function exemplos(servidor, nav) {
@@ -156,9 +368,11 @@ async function exemplos(servidor, nav) {
 }
 
 // Screens match when at most this fraction of their pixels differ by more than 16 in a channel.
-// The two JPEG decoders (libjpeg natively, stb_image in the page) round a few per cent of the
-// pixels differently, by at most 3; the nearest wrong pair (the death slide and the credits)
-// differs in a tenth of them. The matrix printed below shows both margins on every run.
+// The page decodes its pictures with the browser's decoders (libjpeg-turbo and a PNG decoder, as
+// natively) and the screens come out equal; the program's own decoder (stb_image, the fallback)
+// rounds a few per cent of the JPEG pixels differently, by at most 3. The nearest wrong pair (the
+// death slide and the credits) differs in a tenth of them. The matrix printed below shows both
+// margins on every run.
 const LIMIAR = 16;
 const LIMITE = 0.001;
 
@@ -168,6 +382,13 @@ try {
   const [ref, b] = await Promise.all([nativo(), navegador(servidor, nav)]);
   const erros = b.registro.erros;
   verifica(erros.length === 0, `game page: no page error ${erros.join(' | ')}`);
+  // The page's pictures (both languages') are decoded by its workers, none by the program.
+  const nImagens = fs.readdirSync(path.join(raiz, 'build', 'rsrc')).filter((f) => /\.(png|jpe?g)$/i.test(f)).length;
+  verifica(b.carga.decodificadas === nImagens, `loading: the page's workers decoded ${b.carga.decodificadas} of the ${nImagens} pictures`);
+  // The page paints while it loads, its progress bar moving (timings are the benchmark's).
+  const larguras = new Set(b.carga.larguras.filter((w) => w && w !== '0%'));
+  verifica(larguras.size >= 5, `loading: the progress bar was painted at ${larguras.size} different widths before the menu`);
+  console.log(`loading: ${b.carga.longas.length} main-thread tasks over 50 ms, the longest ${Math.max(0, ...b.carga.longas).toFixed(0)} ms`);
   console.log(`fraction of pixels off by more than ${LIMIAR} (rows: browser, columns: native)`);
   console.log(''.padEnd(16) + ESTATICAS.map((n) => n.padStart(15)).join(''));
   for (const i of ESTATICAS) {
@@ -196,6 +417,10 @@ try {
   verifica(b.contexto === 'suspended' || b.contexto === 'closed', `quitting: silent (audio ${b.contexto})`);
   verifica(b.registro.linhas.includes('Encerrando a SDL.'), 'quitting: the shutdown lines reach the console');
   await exemplos(servidor, nav);
+  await ordens(servidor, nav);
+  await toques(servidor, nav, ref);
+  await semRede(servidor, nav, ref);
+  await pad(servidor, nav);
 } finally {
   await nav.close();
   await servidor.fecha();

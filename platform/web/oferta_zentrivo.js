@@ -1,0 +1,27 @@
+// Zentrivo's page, offline and installable: links the web app manifest (a phone can then add
+// the game to its home screen) and registers the service worker that keeps the page and its data
+// for play without a network (sw.js; both written by the build, platform/web/oferta.cmake).
+// Service workers need a secure origin (https, or the loopback); elsewhere the page plays online.
+(function() {
+  if (typeof document === 'undefined') return;
+  var manifesto = document.createElement('link');
+  manifesto.rel = 'manifest';
+  manifesto.href = 'manifest.webmanifest';
+  document.head.appendChild(manifesto);
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  // Once the pictures are ready: the worker's own download of the data would otherwise compete
+  // with the page's first one.
+  var registrado = false;
+  function registra() {
+    if (registrado) return;
+    registrado = true;
+    navigator.serviceWorker.register('sw.js').catch(function(e) {
+      console.warn('No offline play: the service worker could not be registered (' + e + ')');
+    });
+  }
+  var progresso = Module.t2d2Progresso;
+  Module.t2d2Progresso = function(tipo, feitas, total) {
+    if (progresso) progresso(tipo, feitas, total);
+    if (feitas === total) setTimeout(registra, 1000);
+  };
+})();
