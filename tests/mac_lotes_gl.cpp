@@ -27,10 +27,11 @@ Uint32 Ruido(int x, int y, Uint32 semente)
     return h ^ (h >> 16);
 }
 
+// The frame being built, as a program making its own OpenGL calls reads it.
 std::vector<Uint8> LeRGBA()
 {
     std::vector<Uint8> px(size_t(1024) * 768 * 4);
-    t2d2gl_Descarrega();
+    T2D2_EnviaDesenhos();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -132,6 +133,19 @@ protected:
         }
     }
 
+    // Turned and stretched frames of one set in one state, some of them crossing the screen's
+    // edges: a driver may compute a whole draw differently when any of it needs clipping.
+    void Giros(int semente, int quantos)
+    {
+        for (int i = 0; i < quantos; ++i) {
+            const Uint32 h = Ruido(i, semente, 11);
+            const int x = int(h % 1064) - 20, y = int((h >> 11) % 808) - 20;
+            const int dx = int((h >> 22) % 31) - 15, dy = int((h >> 27) % 31) - 15;
+            Efeito(alfa_, (h >> 8) % 4, {x, x + 40, x + 40 + dx, x + dx}, {y, y + dy, y + 50 + dy, y + 50},
+                   255, 255, 255, 255);
+        }
+    }
+
     // The scene; returns what was read at each of its read-backs.
     std::vector<std::vector<Uint8>> Cena()
     {
@@ -140,6 +154,7 @@ protected:
         T2D2_LimpaTela();
         T2D2_DesenhaSprite(fundo_, 0, 100, 50);
         Mistura(1, 120);
+        Giros(1, 400);
         lidos.push_back(LeRGBA());  // read-back mid-frame, then more draws over it
         Mistura(2, 60);
         T2D2P_RetanguloPreenchidoAlfa(50, 60, 400, 300, 200, 30, 90, 120);

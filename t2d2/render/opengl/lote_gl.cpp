@@ -30,6 +30,10 @@ static size_t quads;
  * OpenGL once, as the current colour, rather than with every vertex. */
 static bool variaCor;
 static GLubyte corUnica[4];
+/* Whether the view was the start's when the batch began, and the screen's size then; a
+ * program that changes the view sends the batch first (T2D2_EnviaDesenhos). */
+static bool vistaPropria;
+static int larguraTela, alturaTela;
 
 bool t2d2gl_lotes = true;
 unsigned long t2d2gl_envios;
@@ -69,13 +73,17 @@ void t2d2gl_DescartaLote()
 void t2d2gl_Quad(const GLfloat* x, const GLfloat* y, GLfloat u0, GLfloat v0, GLfloat u1,
                  GLfloat v1, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    /* Which diagonal a driver splits a quad along is its own choice, and it may depend on the
-     * rest of the draw: Mesa's llvmpipe splits differently when any vertex of the draw needs
-     * clipping. The split changes the pixels only of a quad that is not a parallelogram (a
-     * rectangle, scaled, mirrored or turned, is one), so such a quad gets a draw of its own, as
-     * when every quad was sent alone. */
-    const bool paralelogramo = x[0] + x[2] == x[1] + x[3] && y[0] + y[2] == y[1] + y[3];
-    if (quads == MAX_QUADS || !paralelogramo)
+    /* A driver may draw a quad differently, though only by rounding or by the diagonal it
+     * splits it along, when anything else in the same draw needs clipping (Mesa's llvmpipe
+     * does). So only quads wholly on the screen, as the start set up the view, share a draw;
+     * any other, and any quad that is not a parallelogram (whose pixels depend on that
+     * diagonal), gets a draw of its own, as when every quad was sent alone. */
+    if (quads == 0)
+        vistaPropria = t2d2gl_TelaPropria(&larguraTela, &alturaTela);
+    bool junta = vistaPropria && x[0] + x[2] == x[1] + x[3] && y[0] + y[2] == y[1] + y[3];
+    for (int k = 0; k < 4 && junta; ++k)
+        junta = x[k] >= 0 && x[k] <= larguraTela && y[k] >= 0 && y[k] <= alturaTela;
+    if (quads == MAX_QUADS || (!junta && quads > 0))
         t2d2gl_Descarrega();
     const GLubyte cor[4] = {r, g, b, a};
     if (quads == 0) {
@@ -94,6 +102,6 @@ void t2d2gl_Quad(const GLfloat* x, const GLfloat* y, GLfloat u0, GLfloat v0, GLf
         memcpy(v[k].cor, cor, 4);
     }
     ++quads;
-    if (!t2d2gl_lotes || !paralelogramo)
+    if (!t2d2gl_lotes || !junta)
         t2d2gl_Descarrega();
 }
