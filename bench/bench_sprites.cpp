@@ -9,6 +9,8 @@
 // (interpolated between the measured N), and the main thread's CPU time per frame.
 //
 //   bench_sprites [--vezes R] [--n 1000,5000] [--so gl,piso] [--compara OTHER_bench_sprites]
+// "--so gl,gl1" compares the OpenGL back-end with itself sending every quad on its own (one
+// glDrawArrays each, as if the batch were flushed after every sprite): the cost of a flush.
 // --compara adds the OpenGL and software back-ends of another build of this bench (the library
 // before a change, say) as two more contenders of the same rounds.
 #include "bench/sprites_comum.h"
@@ -257,7 +259,7 @@ int Orquestra(int argc, char** argv)
             compara = argv[i + 1];
     }
     if (vezes < 1 || ns.empty()) {
-        fprintf(stderr, "usage: %s [--vezes R] [--n N,N...] [--so gl,sw,piso,sdl2gl,sdl2sw] "
+        fprintf(stderr, "usage: %s [--vezes R] [--n N,N...] [--so gl,gl1,sw,piso,sdl2gl,sdl2sw] "
                         "[--compara OTHER_bench_sprites]\n", argv[0]);
         return 2;
     }
@@ -265,6 +267,8 @@ int Orquestra(int argc, char** argv)
     std::vector<Concorrente> todos = {{"gl", "T2D2 OpenGL", eu},
                                       {"piso", "GL 1.1 floor", eu},
                                       {"sw", "T2D2 software", eu}};
+    if (so.find(",gl1,") != std::string::npos)
+        todos.push_back({"gl1", "T2D2 OpenGL, each quad alone", eu});
     if (!compara.empty()) {
         todos.push_back({"gl", "T2D2 OpenGL (other)", compara});
         todos.push_back({"sw", "T2D2 software (other)", compara});
@@ -365,6 +369,11 @@ int main(int argc, char** argv)
             return 2;
         if (nome == "gl")
             return Biblioteca(T2D2_DESENHO_OPENGL, n);
+        if (nome == "gl1") {
+            // Every quad sent on its own: the batch's gain, and what each flush costs.
+            t2d2gl_lotes = false;
+            return Biblioteca(T2D2_DESENHO_OPENGL, n);
+        }
         if (nome == "sw")
             return Biblioteca(T2D2_DESENHO_PADRAO, n);
         if (nome == "piso")
