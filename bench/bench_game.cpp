@@ -101,6 +101,7 @@ void FimDoQuadro()
     g.medido = g.medindo;
     if (!g.medindo)
         return;
+    t2d2gl_Descarrega();
     glFinish();
     g.trabalho.push_back(
         std::chrono::duration<double, std::micro>(Relogio::now() - g.saidaAnterior).count());
@@ -301,6 +302,7 @@ void DesenhaPiso(const jogoteste::Quadro& q)
 std::vector<Uint8> LeRGBA()
 {
     std::vector<Uint8> px(size_t(1024) * 768 * 4);
+    t2d2gl_Descarrega();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -320,6 +322,7 @@ double Cronometra(F desenha)
 {
     auto t0 = Relogio::now();
     desenha();
+    t2d2gl_Descarrega();
     glFinish();
     return std::chrono::duration<double, std::micro>(Relogio::now() - t0).count();
 }

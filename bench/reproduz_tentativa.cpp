@@ -9,6 +9,7 @@
 // Run from the folder that holds rsrc/ (natively the build folder).
 #include "t2d2/torvex2d2.h"
 #include "t2d2/t2d2_sprite.h"
+#include "t2d2/t2d2_internal.h"
 
 #include <SDL/SDL_opengl.h>
 
@@ -38,6 +39,7 @@ std::vector<Uint8> LeTela(bool gl)
     if (gl) {
         // RGBA: the one read-back format WebGL guarantees.
         std::vector<Uint8> px(size_t(LARGURA) * ALTURA * 4);
+        t2d2gl_Descarrega();
         glReadPixels(0, 0, LARGURA, ALTURA, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         for (int y = 0; y < ALTURA; ++y)
             for (int x = 0; x < LARGURA; ++x)

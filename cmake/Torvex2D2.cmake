@@ -10,6 +10,7 @@ set(TORVEX2D2_SOURCES
   ${CMAKE_SOURCE_DIR}/t2d2/render/software/torvex2d2_sdl.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites/sprites.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/render/opengl/sprites_gl.cpp
+  ${CMAKE_SOURCE_DIR}/t2d2/render/opengl/lote_gl.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites/antecipa.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/sprites/bitmask.cpp
   ${CMAKE_SOURCE_DIR}/t2d2/fonts/fonts.cpp)

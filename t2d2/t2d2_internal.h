@@ -185,6 +185,24 @@ struct T2D2GL_ChamadasEstado {
 };
 extern T2D2GL_ChamadasEstado t2d2gl_chamadas;
 
+/* The batch of sprite quads (lote_gl.cpp). A quad is queued under the state the cache holds;
+ * the cache sends the batch before it changes that state, and so must anything else that
+ * draws, reads pixels or changes OpenGL state behind the cache: the back-end's clear, clip
+ * area, swap, uploads, removals and shutdown, the primitives, and a program or test issuing its
+ * own OpenGL calls between the library's draws. */
+/* Queues a quad with corners (x[k], y[k]) top-left, top-right, bottom-right, bottom-left,
+ * texture rectangle (u0, v0)-(u1, v1) and colour (r, g, b, a). */
+void t2d2gl_Quad(const GLfloat* x, const GLfloat* y, GLfloat u0, GLfloat v0, GLfloat u1,
+                 GLfloat v1, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+/* Sends the queued quads, if any, as one glDrawArrays. */
+void t2d2gl_Descarrega();
+/* Drops the queued quads unsent (the context they were meant for is gone). */
+void t2d2gl_DescartaLote();
+/* False: every quad is sent at once, as if there were no batch (tests compare the two). */
+extern bool t2d2gl_lotes;
+/* glDrawArrays calls the batch has made since the program started. */
+extern unsigned long t2d2gl_envios;
+
 /* ---- Software back-end (torvex2d2_sdl.cpp) ------------------------------------------------ */
 
 bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char* tituloJanela);

@@ -85,6 +85,7 @@ protected:
     static std::vector<Uint8> LeRGBA()
     {
         std::vector<Uint8> px(size_t(1024) * 768 * 4);
+        t2d2gl_Descarrega();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -277,6 +278,7 @@ Poligonos Envia(const std::function<void()>& desenho)
     glFeedbackBuffer(GLsizei(buf.size()), GL_2D, buf.data());
     glRenderMode(GL_FEEDBACK);
     desenho();
+    t2d2gl_Descarrega();
     GLint n = glRenderMode(GL_RENDER);
     Poligonos p;
     for (GLint i = 0; i < n;) {

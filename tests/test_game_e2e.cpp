@@ -583,6 +583,7 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
 std::vector<Uint8> LeRGBA()
 {
     std::vector<Uint8> px(size_t(largura) * altura * 4);
+    t2d2gl_Descarrega();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, largura, altura, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -70,6 +70,12 @@ void T2D2_DefineSincronizaUsuario(void (*funcao)())
     T2D2_SincronizaUsuario = funcao;
 }
 
+void T2D2_EnviaDesenhos()
+{
+    if (inicializado && render == T2D2_DESENHO_OPENGL)
+        t2d2gl_Descarrega();
+}
+
 unsigned T2D2_ProcuraSpriteSet(const char* apelido)
 {
     if (!apelido)

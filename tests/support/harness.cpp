@@ -118,6 +118,7 @@ Pixel LePixel(int x, int y)
     if (!screen)
         return p;
     Uint8 rgba[4] = {0, 0, 0, 0};
+    t2d2gl_Descarrega();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, screen->h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -136,6 +137,7 @@ std::vector<Uint8> LeQuadro()
     out.resize(size_t(w) * h * 3);
     if (render == T2D2_DESENHO_OPENGL) {
         std::vector<Uint8> gl(size_t(w) * h * 3);
+        t2d2gl_Descarrega();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, gl.data());

@@ -24,6 +24,8 @@ static bool prepara()
 {
     if (!inicializado)
         return false;
+    /* Queued sprites go under the shape, as drawn before it. */
+    t2d2gl_Descarrega();
     setaTexturizacao(false);
     return true;
 }

@@ -2,7 +2,8 @@
  * Torvex2D 2 -- sprite sets in the OpenGL back-end: loading, removal and drawing.
  *
  * A loaded set keeps one RGBA surface, square with a power-of-two side, which is uploaded as
- * one texture when the set is first drawn; frames are drawn as textured quads through the state cache of torvex2d2_gl.cpp.
+ * one texture when the set is first drawn; frames are drawn as textured quads through the state
+ * cache of torvex2d2_gl.cpp, queued in the batch of lote_gl.cpp.
  * Depends on the shared loading steps (sprites.cpp) and the bitmasks (bitmask.cpp). Owns the
  * textures and surfaces of the entries it loads.
  */
@@ -284,6 +285,8 @@ static void GaranteTextura(unsigned id, T2D2_SpriteSet* s)
         return;
     semPixels[id - 1] = 0;
     SDL_Surface* img = s->imagem;
+    /* The quads queued were meant for the texture bound now. */
+    t2d2gl_Descarrega();
     glBindTexture(GL_TEXTURE_2D, s->textura);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
@@ -415,6 +418,8 @@ void T2D2GL_RemoveSpriteSet(unsigned id)
         return;
     semPixels[id - 1] = 0;
     if (s->texturaLigada && s->textura != 0) {
+        /* Queued quads may still read the texture. */
+        t2d2gl_Descarrega();
         glDeleteTextures(1, &s->textura);
         /* A deleted name may be handed out again; the cache must not think it bound. */
         resetaGL();
@@ -494,21 +499,12 @@ static RetanguloTextura PreparaQuadro(const T2D2_SpriteSet* s, unsigned id, unsi
     return {float(posx), float(posy), float(posx + largura), float(posy + altura)};
 }
 
-/* One textured quad: the frame's corners top-left, top-right, bottom-right, bottom-left. */
+/* One textured quad, queued in the batch: the frame's corners top-left, top-right,
+ * bottom-right, bottom-left. */
 static void Quad(const RetanguloTextura& t, const float* x, const float* y, Uint8 r, Uint8 g,
                  Uint8 b, Uint8 a)
 {
-    glColor4ub(r, g, b, a);
-    glBegin(GL_QUADS);
-    glTexCoord2f(t.x0, t.y0);
-    glVertex2f(x[0], y[0]);
-    glTexCoord2f(t.x1, t.y0);
-    glVertex2f(x[1], y[1]);
-    glTexCoord2f(t.x1, t.y1);
-    glVertex2f(x[2], y[2]);
-    glTexCoord2f(t.x0, t.y1);
-    glVertex2f(x[3], y[3]);
-    glEnd();
+    t2d2gl_Quad(x, y, t.x0, t.y0, t.x1, t.y1, r, g, b, a);
 }
 
 /* Whether frame indice of s, at its natural size with its top left at (x, y) and drawn fully
@@ -543,36 +539,23 @@ static void DesenhaPorBlocos(unsigned id, const T2D2_SpriteSet* s, unsigned indi
         return;
     /* Texture coordinates of picture pixel edges; exact, the texture's sides being powers of 2. */
     const double du = 1.0 / s->larguraTextura, dv = 1.0 / s->alturaTextura;
-    glColor4ub(r, g, b, 255);
     const int c0 = int(px0 / LADO_BLOCO), c1 = int((px1 - 1) / LADO_BLOCO);
     const int l0 = int(py0 / LADO_BLOCO), l1 = int((py1 - 1) / LADO_BLOCO);
     /* Runs of one class are grown down while the next row has the very same run, so that a
      * wall or a clearing goes as a few large rectangles rather than a row of strips. */
     std::vector<Faixa> abertas, seguintes;
     for (Uint8 classe : {Uint8(OPACO), Uint8(MISTO)}) {
-        bool aberto = false;
         auto emite = [&](const Faixa& f, int ultimaLinha) {
             const long long xa = std::max<long long>(px0, (long long)f.primeira * LADO_BLOCO);
             const long long xb = std::min<long long>(px1, (long long)(f.ultima + 1) * LADO_BLOCO);
             const long long ya = std::max<long long>(py0, (long long)f.linha * LADO_BLOCO);
             const long long yb = std::min<long long>(py1, (long long)(ultimaLinha + 1) * LADO_BLOCO);
-            if (!aberto) {
-                alteraBlend(classe == MISTO);
-                glBegin(GL_QUADS);
-                aberto = true;
-            }
-            const float u0 = float(xa * du), u1 = float(xb * du);
-            const float v0 = float(ya * dv), v1 = float(yb * dv);
+            alteraBlend(classe == MISTO);
             const float sx0 = float(xa + dx), sx1 = float(xb + dx);
             const float sy0 = float(ya + dy), sy1 = float(yb + dy);
-            glTexCoord2f(u0, v0);
-            glVertex2f(sx0, sy0);
-            glTexCoord2f(u1, v0);
-            glVertex2f(sx1, sy0);
-            glTexCoord2f(u1, v1);
-            glVertex2f(sx1, sy1);
-            glTexCoord2f(u0, v1);
-            glVertex2f(sx0, sy1);
+            const float vx[4] = {sx0, sx1, sx1, sx0}, vy[4] = {sy0, sy0, sy1, sy1};
+            t2d2gl_Quad(vx, vy, float(xa * du), float(ya * dv), float(xb * du), float(yb * dv),
+                        r, g, b, 255);
         };
         abertas.clear();
         for (int l = l0; l <= l1 + 1; ++l) {
@@ -597,8 +580,6 @@ static void DesenhaPorBlocos(unsigned id, const T2D2_SpriteSet* s, unsigned indi
                 emite(abertas[k++], l - 1);
             abertas.swap(seguintes);
         }
-        if (aberto)
-            glEnd();
     }
 }
 

@@ -2,8 +2,9 @@
  * Torvex2D 2 OpenGL back-end: video start and shutdown, frame pacing, clearing, the clip area
  * (stencil buffer) and the cache of OpenGL state that every draw call goes through.
  *
- * Depends on SDL's OpenGL video mode and OpenGL 1.1 immediate mode. Owns the clear colour, the
- * state cache and the texture limit; sprite sets are loaded and drawn in sprites_gl.cpp.
+ * Depends on SDL's OpenGL video mode and OpenGL 1.1. Owns the clear colour, the state cache and
+ * the texture limit; sprite sets are loaded and drawn in sprites_gl.cpp, their quads batched in
+ * lote_gl.cpp, which every change of state made here sends first.
  */
 #include "t2d2/t2d2_internal.h"
 
@@ -70,6 +71,7 @@ void alteraBlend(bool estado)
 {
     if (faz_blend == estado)
         return;
+    t2d2gl_Descarrega();
     ++t2d2gl_chamadas.blend;
     if (estado)
         glEnable(GL_BLEND);
@@ -82,6 +84,7 @@ void setaTexturizacao(bool estado)
 {
     if (texturiza == estado)
         return;
+    t2d2gl_Descarrega();
     ++t2d2gl_chamadas.texturizacao;
     if (estado)
         glEnable(GL_TEXTURE_2D);
@@ -94,6 +97,7 @@ void setaTextura(GLuint text)
 {
     if (textura == text)
         return;
+    t2d2gl_Descarrega();
     ++t2d2gl_chamadas.textura;
     glBindTexture(GL_TEXTURE_2D, text);
     textura = text;
@@ -109,6 +113,7 @@ void modoBlend(GLenum origem, GLenum destino)
 {
     if (blendOrigem == origem && blendDestino == destino)
         return;
+    t2d2gl_Descarrega();
     ++t2d2gl_chamadas.modoBlend;
     glBlendFunc(origem, destino);
     blendOrigem = origem;
@@ -119,6 +124,7 @@ void modoWrapTextura(GLenum wTexturaS, GLenum wTexturaT)
 {
     if (ligada->wrapS == wTexturaS && ligada->wrapT == wTexturaT)
         return;
+    t2d2gl_Descarrega();
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wTexturaS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wTexturaT));
@@ -130,6 +136,7 @@ void modoAmbienteTextura(GLint modo)
 {
     if (ambiente == modo)
         return;
+    t2d2gl_Descarrega();
     ++t2d2gl_chamadas.ambiente;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modo);
     ambiente = modo;
@@ -139,6 +146,7 @@ void modoFiltragem(GLenum fMax, GLenum fMin)
 {
     if (ligada->filtroMax == fMax && ligada->filtroMin == fMin)
         return;
+    t2d2gl_Descarrega();
     t2d2gl_chamadas.parametro += 2;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(fMin));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(fMax));
@@ -150,6 +158,7 @@ void modoFiltragem(GLenum fMax, GLenum fMin)
  * is kept. */
 static void EsqueceContexto()
 {
+    t2d2gl_Descarrega();
     faz_blend = false;
     glDisable(GL_BLEND);
     texturiza = false;
@@ -165,6 +174,7 @@ static void EsqueceContexto()
 
 void registraTextura(GLuint text, GLenum wrap, GLenum filtro)
 {
+    t2d2gl_Descarrega();
     textura = text;
     if (text < NOMES_LEMBRADOS) {
         ligada = &porTextura[text];
@@ -306,6 +316,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
 
+    t2d2gl_DescartaLote();
     screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
     if (!screen) {
         printf(MSG_FALHOU_MODO);
@@ -336,6 +347,7 @@ void T2D2GL_Encerra()
 {
     if (!inicializado)
         return;
+    t2d2gl_Descarrega();
     t2d2_ApagaTabelas();
     /* The video surface belongs to SDL, which frees it when the video subsystem quits. */
     screen = nullptr;
@@ -347,6 +359,8 @@ void T2D2GL_Encerra()
 void T2D2GL_Sincroniza(Uint8 fps)
 {
     static Uint32 tempoAnterior = 0;
+    /* Before the user's hook, which may read the frame. */
+    t2d2gl_Descarrega();
     t2d2_EsperaQuadro(fps, &tempoAnterior);
     SDL_GL_SwapBuffers();
     T2D2_Entrada();
@@ -354,6 +368,7 @@ void T2D2GL_Sincroniza(Uint8 fps)
 
 void T2D2GL_LimpaTela()
 {
+    t2d2gl_Descarrega();
     /* Without a clip area the quad below would cover every pixel with the clear colour, which
      * a clear writes far more cheaply on a software rasteriser. With one, the wiped stencil
      * keeps the quad from drawing at all. The clear colour is put back at once, so OpenGL's
@@ -406,6 +421,7 @@ static float BordaTela(long long v, int limite)
 
 void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 {
+    t2d2gl_Descarrega();
     recorteAtivo = true;
     estencilEscrito = true;
     const int w = screen ? screen->w : INT_MAX, h = screen ? screen->h : INT_MAX;
@@ -430,6 +446,7 @@ void T2D2GL_LimitaAreaDesenho(int x, int y, int largura, int altura)
 
 void T2D2GL_LiberaAreaDesenho()
 {
+    t2d2gl_Descarrega();
     recorteAtivo = false;
     glDisable(GL_STENCIL_TEST);
 }
