@@ -37,7 +37,7 @@ target_include_directories(zentrivogame PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURC
 target_link_libraries(zentrivogame PUBLIC torvex2d2 torvexaudio2 torvexmath)
 
 # The tests' main stays main (teste_main_windows.h).
-set(sem_sdlmain "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/teste_main_windows.h")
+set(sem_sdlmain -include ${CMAKE_CURRENT_SOURCE_DIR}/teste_main_windows.h)
 set_source_files_properties(${testes}/support/main.cpp PROPERTIES COMPILE_OPTIONS "${sem_sdlmain}")
 file(GLOB fontes CONFIGURE_DEPENDS ${testes}/test_*.cpp ${testes}/mac_*.cpp)
 set(ZENTRIVO_TESTES_WIN)

@@ -112,7 +112,8 @@ async function percorre(lado, jogo) {
       break;
     }
   }
-  telas['death slide'] = await parada(60000, 900);
+  // Without a key the attempt ends (a wall, a particle or the time) in the death slide.
+  telas['death slide'] = await parada(180000, 900);
   await jogo.tecla('space');
   telas['menu again'] = await parada(30000);
   await jogo.tecla('c');
@@ -140,7 +141,8 @@ async function idiomasNativo() {
   }
 }
 
-const linhas = (texto) => texto.split('\n').filter((l) => l !== '');
+// Windows writes text files with CR LF line ends: a line is the same without its CR.
+const linhas = (texto) => texto.split('\n').map((l) => l.replace(/\r$/, '')).filter((l) => l !== '');
 const leLatin1 = (arquivo) => (fs.existsSync(arquivo) ? fs.readFileSync(arquivo).toString('latin1') : '');
 
 // ---- The whole flow, both sides ----------------------------------------------------------------
@@ -208,8 +210,10 @@ const soWin = lw.filter((l) => !ln.includes(l)), soNativo = ln.filter((l) => !lw
 verifica(lw.includes('Iniciou a Torvex2D 2 com sucesso'), `stdout.txt beside the program holds the game's lines (${lw.length} lines)`);
 verifica(soWin.length === 0 && soNativo.length === 0,
   `stdout.txt holds the native game's lines${soWin.length ? `; only on Windows: ${JSON.stringify(soWin.slice(0, 5))}` : ''}${soNativo.length ? `; only natively: ${JSON.stringify(soNativo.slice(0, 5))}` : ''}`);
-const erros = leLatin1(path.join(casa, 'stderr.txt'));
-verifica(erros.trim() === '', `stderr.txt is empty or absent${erros ? `: ${JSON.stringify(erros.slice(0, 200))}` : ''}`);
+// stderr.txt holds only SDL's own warning that the disk driver writes the sound to a file.
+const erros = linhas(leLatin1(path.join(casa, 'stderr.txt')))
+  .filter((l) => !l.includes('SDL disk writer audio driver') && !l.includes('Writing to file [som.raw]'));
+verifica(erros.length === 0, `stderr.txt holds nothing but the disk driver's warning${erros.length ? `: ${JSON.stringify(erros.slice(0, 5))}` : ''}`);
 
 // The sound the disk driver wrote, 16-bit stereo: loud enough to be the music and the effects.
 const som = path.join(casa, 'som.raw');
@@ -245,7 +249,7 @@ try {
     `zip: rsrc/ holds the ${nativos.length} generated assets`);
   const presentes = new Set(arquivos.map((a) => a.toLowerCase()));
   for (const bin of arquivos.filter((a) => /\.(exe|dll)$/i.test(a))) {
-    const dump = execFileSync('x86_64-w64-mingw32-objdump', ['-p', path.join(pasta, bin)]).toString();
+    const dump = execFileSync('x86_64-w64-mingw32-objdump', ['-p', path.join(pasta, bin)], { maxBuffer: 256 << 20 }).toString();
     const dlls = [...dump.matchAll(/DLL Name: (\S+)/g)].map((m) => m[1]);
     const faltam = dlls.filter((d) => !presentes.has(d.toLowerCase()) && !dllsDoSistema.has(d.toLowerCase()));
     verifica(faltam.length === 0, `zip: ${bin} imports ${dlls.join(', ')}: ${faltam.length ? 'missing ' + faltam.join(', ') : 'each beside it or part of Windows'}`);
