@@ -58,19 +58,23 @@ for _ in $(seq 50); do [ -s "$xvfb_log" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$xvfb_log")
 rm -f "$xvfb_log"
 trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null' EXIT
-echo "unit tests under Wine (left out, as Windows cannot run them: $(sed -n 's/^#   \(test_[a-z_]*\) .*/\1/p' platform/windows/testes.cmake | tr '\n' ' '))"
-for t in build-win/testes/*.exe; do
+echo "unit tests under Wine (left out, as Windows cannot run them: $(sed -n 's/^#   \([a-z_]*\) .*/\1/p' platform/windows/testes.cmake | tr '\n' ' '))"
+# Cases where Windows' SDL 1.2 or file system behave otherwise, each with its reason.
+diferencas=platform/windows/testes_diferencas.txt
+filtro=-$(grep -v "^#" "$diferencas" | awk "NF{print \$1}" | paste -sd: -)
+echo "cases left out where Windows differs ($diferencas):"
+grep -v '^#' "$diferencas" | awk 'NF{print "  " $0}'
+for t in build-win/testes/test_*.exe build-win/testes/mac_*.exe; do
   nome=$(basename "$t" .exe)
   saida=build-win/testes/$nome.log
   inicio=$(date +%s)
-  (cd build-win/testes && SDL_STDIO_REDIRECT=0 SDL_AUDIODRIVER=dummy timeout 600 wine "$nome.exe" --gtest_brief=1) > "$saida" 2>&1
+  (cd build-win/testes && SDL_STDIO_REDIRECT=0 SDL_AUDIODRIVER=dummy timeout 600 wine "$nome.exe" --gtest_brief=1 "--gtest_filter=$filtro") > "$saida" 2>&1
   estado=$?
   resumo=$(grep -E '^\[  (PASSED|FAILED)  \]' "$saida" | tr '\n' ' ')
   if [ $estado -eq 0 ]; then
-    echo "ok   $nome ($resumo$(( $(date +%s) - inicio )) s)"
+    echo "ok   $nome (${resumo}$(( $(date +%s) - inicio )) s)"
   else
     echo "FAIL $nome (status $estado; $resumo; log: $saida)"
-    grep -E '^\[  FAILED  \]' "$saida" | head -n 20
     falhas=$((falhas + 1))
   fi
 done

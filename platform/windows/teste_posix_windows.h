@@ -1,6 +1,7 @@
 /* Windows (mingw-w64, for the tests only): the few POSIX calls the tests make that Windows'
  * C runtime names differently or lacks: setenv/unsetenv (through _putenv_s) and mkdtemp
- * (through _mktemp_s and _mkdir). Forced into every test unit of the Windows build; the library
+ * (through _mktemp_s and _mkdir), mkdir with a mode (ignored) and sysconf for the number of
+ * processors. Forced into every test unit of the Windows build; the library
  * and the game never see it.
  * Limits: setenv's "do not overwrite" is honoured; an empty value removes the variable, as
  * Windows has no empty environment variables. */
@@ -29,6 +30,20 @@ static inline char* mkdtemp(char* modelo)
     if (_mktemp_s(modelo, strlen(modelo) + 1) != 0 || _mkdir(modelo) != 0)
         return NULL;
     return modelo;
+}
+
+#ifdef __cplusplus
+static inline int mkdir(const char* pasta, unsigned)
+{
+    return _mkdir(pasta);
+}
+#endif
+
+#define _SC_NPROCESSORS_ONLN 84
+static inline long sysconf(int nome)
+{
+    const char* n = getenv("NUMBER_OF_PROCESSORS");
+    return nome == _SC_NPROCESSORS_ONLN && n ? atol(n) : -1;
 }
 
 #endif

@@ -6,7 +6,13 @@
 #   test_game_quebrados  forks the game and kills it with signals when it hangs
 #   test_packages        builds and inspects Debian packages with dpkg tools
 #   test_bundle          runs the Linux builds of the game (the bundle, the installed program)
-set(ZENTRIVO_TESTES_FORA test_game_quebrados test_packages test_bundle
+#   mac_joystick         attaches a virtual joystick through SDL 2 under sdl12-compat (dlopen)
+#   mac_ator_plataforma  the same, for the actor scene's joystick
+#   mac_mapa             feeds a map reader through a FIFO (mkfifo)
+#   mac_mapa_exemplo     forks the map example and waits for it
+#   mac_primitivas       forks the primitives example and waits for it
+set(ZENTRIVO_TESTES_FORA test_game_quebrados test_packages test_bundle mac_joystick
+    mac_ator_plataforma mac_mapa mac_mapa_exemplo mac_primitivas
     CACHE INTERNAL "The unit tests that do not run on Windows")
 set(testes ${CMAKE_SOURCE_DIR}/tests)
 set(G ${D}/teste)
@@ -16,6 +22,8 @@ set(stb_inc ${CMAKE_BINARY_DIR}/stb_inc)
 file(MAKE_DIRECTORY ${stb_inc})
 file(CREATE_LINK /usr/include/stb ${stb_inc}/stb SYMBOLIC)
 
+# The tests' build folder is the native one: it holds the generated rsrc/ and examples/niveis/.
+get_filename_component(build_nativo ${ZENTRIVO_WIN_RSRC} DIRECTORY)
 function(zentrivo_win_harness nome gfx audio)
   add_library(${nome} STATIC EXCLUDE_FROM_ALL ${testes}/support/harness.cpp ${testes}/support/fixtures.cpp
               ${CMAKE_CURRENT_SOURCE_DIR}/teste_display_windows.cpp)
@@ -26,7 +34,7 @@ function(zentrivo_win_harness nome gfx audio)
   target_compile_definitions(${nome} PUBLIC
     ZENTRIVO_TESTDATA_DEFAULT="${CMAKE_SOURCE_DIR}/../shared/testdata"
     ZENTRIVO_RSRC_DIR="${ZENTRIVO_WIN_RSRC}"
-    ZENTRIVO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    ZENTRIVO_BUILD_DIR="${build_nativo}")
   target_link_libraries(${nome} PUBLIC ${gfx} ${audio} torvexmath ${G}/lib/libgtest.a)
 endfunction()
 zentrivo_win_harness(t2d2test torvex2d2 torvexaudio2)
@@ -73,7 +81,6 @@ add_executable(bench_game EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/bench_game.
 target_include_directories(bench_game PRIVATE ${CMAKE_SOURCE_DIR})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/bench/bench_game.cpp PROPERTIES
                             COMPILE_OPTIONS "${sem_sdlmain}")
-get_filename_component(build_nativo ${ZENTRIVO_WIN_RSRC} DIRECTORY)
 target_compile_definitions(bench_game PRIVATE ZENTRIVO_BUILD_DIR="${build_nativo}")
 target_compile_options(bench_game PRIVATE
                        "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/teste_posix_windows.h")
