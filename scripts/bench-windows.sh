@@ -15,7 +15,7 @@ fi
 
 inicio=$(date +%s.%N)
 deps=$(bash platform/windows/dependencias.sh "$terceiros" 2>/dev/null | tail -n1)
-cacheado=$(echo "$(date +%s.%N) - $inicio" | bc)
+cacheado=$(awk -v a="$inicio" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b - a}')
 cmake -S . -B build -DZENTRIVO_BENCH=ON >/dev/null
 cmake --build build --target bench_game -j2 >/dev/null
 cmake --build build-win --target bench_game -j2 >/dev/null
