@@ -7,8 +7,10 @@
 // (default: the build's copy) and a number of frames (default: until Esc).
 #include "t2d2/torvex2d2.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -149,12 +151,29 @@ bool ExecutaCena(const std::string& dados, const std::string& temporaria, long q
 }
 
 #ifndef ATOR_PLATAFORMA_SEM_MAIN
+// A new folder of the system's temporary folder for the pictures the scene writes, or "".
+static std::string PastaTemporaria()
+{
+    namespace fs = std::filesystem;
+    std::error_code erro;
+    const fs::path base = fs::temp_directory_path(erro);
+    if (erro)
+        return "";
+    auto semente = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        fs::path p = base / ("ator_plataforma" + std::to_string(semente + tentativa));
+        if (fs::create_directory(p, erro))
+            return p.string();
+    }
+    return "";
+}
+
 int main(int argc, char** argv)
 {
     const std::string dados = argc > 1 ? argv[1] : ZENTRIVO_NIVEIS_DIR;
     const long quadros = argc > 2 ? std::strtol(argv[2], nullptr, 10) : -1;
-    char temporaria[] = "/tmp/ator_plataformaXXXXXX";
-    if (!mkdtemp(temporaria))
+    const std::string temporaria = PastaTemporaria();
+    if (temporaria.empty())
         return 1;
     if (!T2D2_Inicia(LARGURA_TELA, ALTURA_TELA, T2D2_JANELA, T2D2_DESENHO_OPENGL, "Atores"))
         return 1;
@@ -167,9 +186,8 @@ int main(int argc, char** argv)
     T2D2A_Encerra();
     T2D2M_Encerra();
     T2D2_Encerra();
-    for (const char* f : {"/jogador.bmp", "/patrulha.bmp"})
-        std::remove((std::string(temporaria) + f).c_str());
-    std::remove(temporaria);
+    std::error_code erro;
+    std::filesystem::remove_all(temporaria, erro);
     if (!ok) {
         std::printf("Could not set up the scene from %s\n", dados.c_str());
         return 1;

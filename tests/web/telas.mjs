@@ -84,8 +84,9 @@ export function salvaPpm(arquivo, rgb) {
 
 const dorme = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The native game (build/zentrivo, run from build/) on a private Xvfb screen of 1024 x 768.
-export async function jogoNativo(raiz) {
+// The native game (build/zentrivo, run from build/ or from pasta) on a private Xvfb screen of
+// 1024 x 768. fim resolves to its exit status.
+export async function jogoNativo(raiz, pasta = path.join(raiz, 'build')) {
   const programa = path.join(raiz, 'build', 'zentrivo');
   if (!fs.existsSync(programa)) throw new Error(`no native build at ${programa}`);
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'zentrivo-nativo-'));
@@ -98,11 +99,13 @@ export async function jogoNativo(raiz) {
   });
   const env = { ...process.env, DISPLAY: tela, SDL_AUDIODRIVER: 'dummy', HOME: tmp };
   // Line-buffered, so that the log tells where the game is.
-  const jogo = spawn('stdbuf', ['-oL', programa], { cwd: path.join(raiz, 'build'), env, stdio: ['ignore', 'pipe', 'ignore'] });
+  const jogo = spawn('stdbuf', ['-oL', programa], { cwd: pasta, env, stdio: ['ignore', 'pipe', 'ignore'] });
   let saida = '';
   jogo.stdout.on('data', (d) => { saida += d.toString('latin1'); });
+  const fim = new Promise((pronto) => jogo.on('exit', (codigo, sinal) => pronto(sinal ? sinal : codigo)));
   return {
     saida: () => saida,
+    fim,
     async tecla(nome) {
       execFileSync('xdotool', ['keydown', nome], { env });
       await dorme(120);
