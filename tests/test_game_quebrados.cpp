@@ -603,8 +603,11 @@ TEST(JogoSemOpenGL, OnADisplayWithoutGLXTheStartFailsWithItsLinesAndANonZeroStat
     setenv("DISPLAY", x.Display().c_str(), 1);
     jogoprocesso::Execucao e = jogoprocesso::Roda({jogo}, ZENTRIVO_BUILD_DIR);
     setenv("DISPLAY", salvo.c_str(), 1);
-    EXPECT_NE(e.status, 0);
-    EXPECT_NE(e.status, -1) << "the game hung or crashed";
+    // What the process left besides its log, for any failure below.
+    const std::string como = "exit status " + std::to_string(e.status) + ", signal " +
+                             std::to_string(e.sinal) + ", stderr:\n" + e.erros;
+    EXPECT_NE(e.status, 0) << como;
+    EXPECT_NE(e.status, -1) << "the game hung or crashed; " << como;
     // The library's lines up to its refusal, whose text has no line end of its own, and the
     // game's line after it. Without GLX the SDL stack either reports the mode as unsupported or
     // accepts it and then cannot open it; both are the library's refusals of an OpenGL start.
@@ -618,7 +621,7 @@ TEST(JogoSemOpenGL, OnADisplayWithoutGLXTheStartFailsWithItsLinesAndANonZeroStat
     const std::string naoAbriu = inicio + "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
                                           "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. "
                                           "Encerrando." + linhaJogo;
-    EXPECT_TRUE(e.saida == naoSuportado || e.saida == naoAbriu) << t2d2test::Hex(e.saida);
+    EXPECT_TRUE(e.saida == naoSuportado || e.saida == naoAbriu) << t2d2test::Hex(e.saida) << como;
 }
 
 }  // namespace
