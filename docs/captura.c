@@ -2,7 +2,10 @@
  * LD_PRELOAD, it counts the frames a program shows (SDL_GL_SwapBuffers under OpenGL, SDL_Flip
  * and SDL_UpdateRect on software surfaces) and, just before frame CAPTURA_QUADRO is shown,
  * writes the picture to CAPTURA_ARQUIVO as a binary PPM. The program itself is not changed. */
+/* For RTLD_NEXT; SDL's own flags may have defined it already. */
+#ifndef _GNU_SOURCE
 #define _GNU_SOURCE
+#endif
 #include <SDL/SDL.h>
 #include <SDL/SDL_opengl.h>
 

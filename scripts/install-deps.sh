@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zentrivo and Torvex2D 2 need.
+# Installs the Debian packages that building, running and testing Zentrivo and Torvex2D 2 need;
+# with --full also those of the long checks only (fuzzing with clang, the API reference).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,10 +10,12 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libzstd-dev tiled
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
-  clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils ccache
-  lintian appstream doxygen python3
+  lintian appstream python3
 )
+if [ "${1:-}" = --full ]; then
+  PACKAGES+=(clang libclang-rt-14-dev doxygen)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

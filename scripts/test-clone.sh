@@ -3,8 +3,9 @@
 # folder with nothing beside it (no ../shared, no ZENTRIVO_TESTDATA), builds it there and runs
 # every GoogleTest program whole, its tests in a shuffled order with a fixed seed, so that a test
 # leaning on the order or on files outside the repository fails here. Tests of the conformance
-# corpora report themselves skipped. The slow whole-attempt test, the broken-asset replay and
-# the sanitizer run are left to the main run.
+# corpora report themselves skipped. It runs the quick loop's programs: those whose tests are
+# labelled long or slow (the whole attempt, the broken-asset replay) and the sanitizer run are
+# left to the main run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,9 +53,14 @@ roda() {
 }
 
 mkdir -p logs
-# The broken-asset replay (a few minutes of whole game runs, no corpus) is left to the main run.
+# The programs of the tests labelled long or slow, as ctest knows them.
+longos=$(ctest --test-dir build -N -L '^(long|slow)$' --show-only=json-v1 |
+  /usr/bin/python3 -c 'import json, os, sys
+for t in json.load(sys.stdin)["tests"]:
+    print(os.path.basename(t["command"][0]))' | sort -u)
 programas=$(find build/tests -maxdepth 1 -type f -executable \
-  \( -name 'test_*' -o -name 'mac_*' -o -name '*_macos' \) ! -name test_game_quebrados | sort)
+  \( -name 'test_*' -o -name 'mac_*' -o -name '*_macos' \) | sort |
+  grep -vxF -f <(echo "$longos" | sed 's|^|build/tests/|') || true)
 for prog in $programas; do
   roda "$prog" &
   # At most $jobs programs at a time.

@@ -50,6 +50,9 @@ extern T2D2_Relogio t2d2_relogio;
 void t2d2_LimpaBotoesJoysticks();
 /* Applies a joystick button or hat event to its open entry; anything else is ignored. */
 void t2d2_TrataEventoJoystick(const SDL_Event& e);
+/* Called before each start brings up the joysticks: makes sure their presses are delivered
+ * whether or not the window has the keyboard focus, as SDL 1.2 always did. */
+void t2d2_JoysticksSemFoco();
 #endif
 
 #ifdef T2D2_MACOS_BUILD

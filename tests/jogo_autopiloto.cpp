@@ -1,7 +1,7 @@
 // One whole attempt of the real game flown by the level checker's autopilot: the plan it finds
 // with the game's frame logic is fed as keys through the frame hook, from the opening slide to
 // the victory slide; then the menu's quit key ends the program with status 0. The offset is
-// compared with the plan in every frame. Slow: a whole attempt runs in real time.
+// compared with the plan in every frame. Slow: every frame of a whole attempt is drawn (unpaced).
 #include "jogo_teste.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,8 @@ namespace jogoprocesso {
 // What one run showed.
 struct Execucao {
     bool menuVisto = false;  // the language menu's picture was on screen
-    int status = -1;         // exit status; -1 when it had to be killed or did not run
+    int status = -1;         // exit status; -1 when it had to be killed, died or did not run
+    int sinal = 0;           // the signal it died of; 0 when it exited, or hung and was killed
     std::string saida;       // standard output, byte for byte
     std::string erros;       // standard error
 };
@@ -87,14 +88,17 @@ inline double Diferenca(const std::vector<unsigned char>& tela,
     return soma / n;
 }
 
-// Waits at most about segundos seconds for pid to end; true with its status when it did.
-inline bool Terminou(pid_t pid, int segundos, int* status)
+// Waits at most about segundos seconds for pid to end; true with its status (and the signal
+// that ended it, if one did) when it did.
+inline bool Terminou(pid_t pid, int segundos, int* status, int* sinal = nullptr)
 {
     int estado = 0;
     for (int i = 0; i <= segundos * 10; ++i) {
         pid_t r = waitpid(pid, &estado, WNOHANG);
         if (r == pid) {
             *status = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+            if (sinal)
+                *sinal = WIFSIGNALED(estado) ? WTERMSIG(estado) : 0;
             return true;
         }
         if (r < 0)
@@ -147,17 +151,17 @@ inline Execucao Roda(const std::vector<std::string>& argv, const std::string& pa
     // program from hanging the test.
     bool terminou = false;
     for (int i = 0; i < 600 && !terminou && !e.menuVisto; ++i) {
-        terminou = Terminou(pid, 0, &e.status);
+        terminou = Terminou(pid, 0, &e.status, &e.sinal);
         if (!terminou && !menu.empty())
             e.menuVisto = Diferenca(CapturaTela(), menu) < 6.0;
         if (!terminou && !e.menuVisto)
-            terminou = Terminou(pid, 1, &e.status);
+            terminou = Terminou(pid, 1, &e.status, &e.sinal);
     }
     // Esc is held for a few frames: a press and release within one frame's events can go
     // unseen. Pressed again in case one press was missed.
     for (int i = 0; i < 6 && e.menuVisto && !terminou; ++i) {
         (void)!system("xdotool keydown Escape sleep 0.3 keyup Escape");
-        terminou = Terminou(pid, 10, &e.status);
+        terminou = Terminou(pid, 10, &e.status, &e.sinal);
     }
     if (!terminou) {
         Mata(pid);

@@ -65,10 +65,14 @@ inline double Diferenca(const std::vector<Uint8>& quadro, const std::string& nom
     return n ? soma / n : 1e9;
 }
 
+using t2d2test::RelogioSemEspera;
+
 // One run of the game with a script. Steps run in order: each waits, frame by frame, for its
 // condition and then acts (typically queueing keys for the frame being presented, which the
 // game reads after it). Past limite frames a watchdog fails the run and presses ESC and space
-// until the game has quit, so that a broken flow cannot hang the test program.
+// until the game has quit, so that a broken flow cannot hang the test program. The game's
+// logic counts frames, never time, so the frames run unpaced: the library's pacing is the
+// core's tests' concern, and here it would only make the run wait.
 class Sessao {
 public:
     Sessao()
@@ -160,6 +164,7 @@ private:
         }
     }
 
+    RelogioSemEspera relogio_;
     std::string volta_;
     std::string falha_;
     std::vector<Etapa> passos_;
@@ -305,16 +310,6 @@ inline std::vector<math::Vector2D> Trajetoria(const autopiloto::Ativos& a, const
     }
     return t;
 }
-
-// The library's clock when frames must not wait: time passes only when the library would sleep.
-struct RelogioSemEspera {
-    static inline Uint32 agora_ = 0;
-    static Uint32 Agora() { return agora_; }
-    static void Dorme(Uint32 ms) { agora_ += ms; }
-    T2D2_Relogio salvo = t2d2_relogio;
-    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
-    ~RelogioSemEspera() { t2d2_relogio = salvo; }
-};
 
 // The log of a session that starts, loads everything and shuts down, with the texture limit
 // the driver reports.

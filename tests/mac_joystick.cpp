@@ -399,6 +399,60 @@ TEST_F(Joystick, AnOpenJoystickSurvivesALibraryRestart)
     EXPECT_EQ(Flags(T2D2_PegaJoystick(0)->direcionais[1][T2D2_DIRECIONAL_ESQUERDA]), "pa-");
 }
 
+// Takes the keyboard focus away from every window of the display, as the display server does
+// until it focuses a new window; the program's next frame sees the loss. Empty when it worked.
+std::string TiraFoco()
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11)
+        return "dlopen libX11.so.6 failed";
+    auto abre = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto foca = reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(
+        dlsym(x11, "XSetInputFocus"));
+    auto sincroniza = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+    auto fecha = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+    void* tela = abre && foca && sincroniza && fecha ? abre(nullptr) : nullptr;
+    if (!tela)
+        return "no connection to the display";
+    // Focus on no window (None), reverting to none, at the current time.
+    foca(tela, 0, 0, 0);
+    // Once the server has answered, the focus events it sent the program are on their way.
+    sincroniza(tela, 0);
+    fecha(tela);
+    return "";
+}
+
+// A press made on the pad just after a restart is seen by the very next frame, whether or not
+// the new window has the keyboard focus yet.
+TEST_F(Joystick, APressRightAfterARestartIsSeenByTheNextFrame)
+{
+    LigaPad0();
+    struct Caso {
+        const char* nome;
+        int desenho;
+        bool semFoco;
+    };
+    const Caso casos[] = {
+        {"software, focused", T2D2_DESENHO_PADRAO, false},
+        {"software, not focused yet", T2D2_DESENHO_PADRAO, true},
+        {"OpenGL, focused", T2D2_DESENHO_OPENGL, false},
+        {"OpenGL, not focused yet", T2D2_DESENHO_OPENGL, true},
+    };
+    for (const Caso& c : casos) {
+        t2d2test::EncerraEmSilencio();
+        ASSERT_TRUE(t2d2test::IniciaEmSilencio(c.desenho)) << c.nome;
+        if (c.semFoco) {
+            ASSERT_EQ(TiraFoco(), "") << c.nome;
+        }
+        Botao(0, 9, true);
+        T2D2_Sincroniza(T2D2_FPS_MAXIMO);
+        EXPECT_EQ(Flags(T2D2_PegaJoystick(0)->botoes[9]), "pa-") << c.nome;
+        Botao(0, 9, false);
+        T2D2_Sincroniza(T2D2_FPS_MAXIMO);
+        EXPECT_EQ(Flags(T2D2_PegaJoystick(0)->botoes[9]), "--l") << c.nome;
+    }
+}
+
 // Run in a fresh process of this program, where no pad was ever attached.
 bool ListaNenhum()
 {

@@ -160,9 +160,11 @@ struct Tecla {
 // A suite around one of the game's blocking screen loops, with tela a white full-screen picture
 // and preto the black overlay of the fades, and the harness's script installed for each test.
 // The library is started once for the whole suite: the blocking loops pace every frame, and a
-// restart would make the first frame of the next test wait out the previous session.
+// restart would make the first frame of the next test wait out the previous session. The
+// frames go through the library's pacing on a clock that never waits.
 class TesteDeTela : public ::testing::Test {
 protected:
+    t2d2test::RelogioSemEspera relogio_;
     static void SetUpTestSuite()
     {
         if (!t2d2test::IniciaGL())

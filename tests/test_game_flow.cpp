@@ -42,9 +42,11 @@ TEST(JogoSegmento, TheSegmentUnderTheRobotStaysInRangeOrIsNone)
     resetpos();
 }
 
-// The play objects of the game, made as its start-up makes them.
+// The play objects of the game, made as its start-up makes them; frames run on a clock that
+// never waits.
 class Fluxo : public ::testing::Test {
 protected:
+    t2d2test::RelogioSemEspera relogio_;
     void SetUp() override
     {
         char buf[4096];

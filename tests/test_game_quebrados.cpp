@@ -573,11 +573,15 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        // The server writes the number and its line end apart, and dies when it cannot write
+        // the second: the pipe stays open until the whole line is read.
+        std::string numero;
+        char c;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            numero += c;
         close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(atoi(buf));
+        if (!numero.empty())
+            display_ = ":" + numero;
     }
     ~SemGLX()
     {
@@ -603,22 +607,23 @@ TEST(JogoSemOpenGL, OnADisplayWithoutGLXTheStartFailsWithItsLinesAndANonZeroStat
     setenv("DISPLAY", x.Display().c_str(), 1);
     jogoprocesso::Execucao e = jogoprocesso::Roda({jogo}, ZENTRIVO_BUILD_DIR);
     setenv("DISPLAY", salvo.c_str(), 1);
-    EXPECT_NE(e.status, 0);
-    EXPECT_NE(e.status, -1) << "the game hung or crashed";
+    // What the process left besides its log, for any failure below.
+    const std::string como = "display " + x.Display() + ", exit status " + std::to_string(e.status) + ", signal " +
+                             std::to_string(e.sinal) + ", stderr:\n" + e.erros;
+    EXPECT_NE(e.status, 0) << como;
+    EXPECT_NE(e.status, -1) << "the game hung or crashed; " << como;
     // The library's lines up to its refusal, whose text has no line end of its own, and the
-    // game's line after it. Without GLX the SDL stack either reports the mode as unsupported or
-    // accepts it and then cannot open it; both are the library's refusals of an OpenGL start.
-    const std::string inicio = "Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
-                               "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
-                               "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
-                               "requisitado.\n";
-    const std::string linhaJogo = "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n";
-    const std::string naoSuportado =
-        inicio + "O modo de v\xED" "deo n\xE3o \xE9 suportado pelo hardware. Encerrando." + linhaJogo;
-    const std::string naoAbriu = inicio + "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
-                                          "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. "
-                                          "Encerrando." + linhaJogo;
-    EXPECT_TRUE(e.saida == naoSuportado || e.saida == naoAbriu) << t2d2test::Hex(e.saida);
+    // game's line after it. SDL checks the mode without looking at GLX, so the mode is reported
+    // as supported; the OpenGL window then cannot be made, and the start refuses.
+    const std::string esperado = "Iniciando o modo de v\xED" "deo (OpenGL): 1024x768x32bpp\n"
+                                 "A aplica\xE7\xE3o requisitou um modo de v\xED" "deo em tela cheia.\n"
+                                 "A Torvex2DLite vai verificar a disponibilidade do modo de v\xED" "deo "
+                                 "requisitado.\n"
+                                 "O sistema indica que o modo \xE9 suportado. Tenta iniciar.\n"
+                                 "N\xE3o foi poss\xEDvel iniciar o modo de v\xED" "deo requisitado. "
+                                 "Encerrando."
+                                 "Falhou ao iniciar a Torvex2D 2. Encerrando o programa.\n";
+    EXPECT_EQ(t2d2test::Hex(e.saida), t2d2test::Hex(esperado)) << como;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <cassert>
 #include <cstdio>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 /* ---- Messages (Latin-1) ---------------------------------------------------------------- */
 
@@ -88,6 +91,23 @@ T2D2_Joystick* T2D2_PegaJoystick(int index)
     assert(index < T2D2_MAX_JOYSTICKS);
     assert(index >= 0);
     return entrada(index);
+}
+
+void t2d2_JoysticksSemFoco()
+{
+#ifdef __linux__
+    /* sdl12-compat runs SDL 1.2 programs on SDL2, which drops a joystick's presses while the
+     * program has windows but none has the keyboard focus: a window the display server has not
+     * focused yet, as after every restart, loses them. SDL2's own switch turns that off; it is
+     * set through SDL2 only where SDL2 is already loaded (a user's environment still wins). */
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!sdl2)
+        return;
+    using DefineDica = int (*)(const char* nome, const char* valor);
+    if (auto define = reinterpret_cast<DefineDica>(dlsym(sdl2, "SDL_SetHint")))
+        define("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+    dlclose(sdl2);
+#endif
 }
 
 void t2d2_LimpaBotoesJoysticks()

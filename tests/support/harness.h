@@ -3,6 +3,7 @@
 #ifndef T2D2TEST_HARNESS_H
 #define T2D2TEST_HARNESS_H
 
+#include "t2d2/t2d2_internal.h"
 #include "t2d2/torvex2d2.h"
 
 #include <functional>
@@ -64,6 +65,17 @@ private:
     static void Gancho();
     int quadro_ = 0;
     std::multimap<int, SDL_Event> eventos_;
+};
+
+// The library's clock while it lives, for tests whose frames must not wait: time passes only
+// when the library would sleep. The game's logic counts frames, never time.
+struct RelogioSemEspera {
+    static inline Uint32 agora_ = 0;
+    static Uint32 Agora() { return agora_; }
+    static void Dorme(Uint32 ms) { agora_ += ms; }
+    T2D2_Relogio salvo = t2d2_relogio;
+    RelogioSemEspera() { t2d2_relogio = {&Agora, &Dorme}; }
+    ~RelogioSemEspera() { t2d2_relogio = salvo; }
 };
 
 // Captures what the process writes to standard output between Comeca() and Termina().

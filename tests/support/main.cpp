@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    bool soLista = false;
-    for (int i = 1; i < argc; ++i)
-        soLista = soLista || strcmp(argv[i], "--gtest_list_tests") == 0;
-    if (!soLista)
+    // Listing the tests (as ctest's discovery does after every build) needs no display. The
+    // flag is read from GoogleTest, which has taken its own arguments out of argv.
+    if (!GTEST_FLAG_GET(list_tests))
         t2d2test::GaranteDisplay();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return RUN_ALL_TESTS();

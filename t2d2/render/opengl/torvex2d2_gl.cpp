@@ -281,6 +281,9 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     c_shutdown = false;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+#ifdef T2D2_MACOS_BUILD
+    t2d2_JoysticksSemFoco();
+#endif
     if (SDL_InitSubSystem(SUBSISTEMAS) < 0) {
         printf(MSG_SDL_FALHOU, SDL_GetError());
         return false;

@@ -112,6 +112,7 @@ bool T2D2SDL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char
     /* Only the video is ever quit again: quitting the joysticks would close the open ones,
      * which outlive a shutdown and a failed start. */
     const Uint32 subsistemas = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+    t2d2_JoysticksSemFoco();
 #else
     const Uint32 subsistemas = SDL_INIT_VIDEO;
 #endif
