@@ -86,6 +86,18 @@ const dorme = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The native game (build/zentrivo, run from build/ or from pasta) on a private Xvfb screen of
 // 1024 x 768. fim resolves to its exit status.
+// A table of screens by name that writes each screen as it is kept to
+// <pasta>/<lado>-<name>.ppm, for a look at where a run went astray.
+export function telasGuardadas(pasta, lado) {
+  return new Proxy({}, {
+    set(alvo, nome, rgb) {
+      alvo[nome] = rgb;
+      salvaPpm(path.join(pasta, `${lado}-${String(nome).replace(/[ ,]+/g, '_')}.ppm`), rgb);
+      return true;
+    },
+  });
+}
+
 export async function jogoNativo(raiz, pasta = path.join(raiz, 'build')) {
   const programa = path.join(raiz, 'build', 'zentrivo');
   if (!fs.existsSync(programa)) throw new Error(`no native build at ${programa}`);

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, abreNavegador, abrePagina, espera } from './comum.mjs';
-import { telaDoNavegador, jogoNativo, telaParada, diferenca, tentativa, distanciaHistograma, contaDiferentes, salvaPpm } from './telas.mjs';
+import { telaDoNavegador, jogoNativo, telaParada, diferenca, tentativa, distanciaHistograma, contaDiferentes, telasGuardadas } from './telas.mjs';
 
 const raiz = path.resolve(process.argv[2] || '.');
 const web = path.join(raiz, 'build-web');
@@ -30,13 +30,7 @@ const ESTATICAS = ['language menu', 'English menu', 'opening slide', 'death slid
 // tela() for pixels. Returns the screens by name.
 async function percorre(lado, { tecla, tela, pronto }) {
   // Each screen is kept as it comes, for a look at where a run went astray.
-  const telas = new Proxy({}, {
-    set(alvo, nome, rgb) {
-      alvo[nome] = rgb;
-      salvaPpm(path.join(pastaTelas, `${lado}-${String(nome).replace(/[ ,]+/g, '_')}.ppm`), rgb);
-      return true;
-    },
-  });
+  const telas = telasGuardadas(pastaTelas, lado);
   let ultima = null;
   const parada = async (limite, ms = 600) => (ultima = await telaParada(tela, limite, ms, ultima));
   await pronto();

@@ -10,7 +10,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { jogoNativo, telaParada, diferenca, tentativa, distanciaHistograma, contaDiferentes, salvaPpm } from '../web/telas.mjs';
+import { jogoNativo, telaParada, diferenca, tentativa, distanciaHistograma, contaDiferentes, telasGuardadas } from '../web/telas.mjs';
 
 const raiz = path.resolve(process.argv[2] || '.');
 const win = path.join(raiz, 'build-win');
@@ -86,13 +86,7 @@ async function esperaIdiomas(jogo, referencia, inicio, limite = 90000) {
 
 // The flow of keys, from the language menu to the main menu after the credits.
 async function percorre(lado, jogo) {
-  const telas = new Proxy({}, {
-    set(alvo, nome, rgb) {
-      alvo[nome] = rgb;
-      salvaPpm(path.join(pastaTelas, `${lado}-${String(nome).replace(/[ ,]+/g, '_')}.ppm`), rgb);
-      return true;
-    },
-  });
+  const telas = telasGuardadas(pastaTelas, lado);
   let ultima = null;
   const parada = async (limite, ms = 600) => (ultima = await telaParada(() => jogo.tela(), limite, ms, ultima));
   telas['language menu'] = await parada(30000);
