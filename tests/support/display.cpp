@@ -17,10 +17,23 @@ static pid_t xvfbPid = 0;
  * atexit handler, and must not take the display away from the tests still to run. */
 static pid_t xvfbDono = 0;
 
+/* Xvfb forgets a SIGTERM that lands while it is still finishing its start (it clears its
+ * pending exit before serving clients), and a test program that exits at once would then wait
+ * for it forever. So the request is repeated while it lives, and after two seconds it is
+ * killed. */
 static void ParaXvfb()
 {
     if (xvfbPid > 0 && getpid() == xvfbDono) {
-        kill(xvfbPid, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (i % 10 == 0)
+                kill(xvfbPid, SIGTERM);
+            if (waitpid(xvfbPid, nullptr, WNOHANG) != 0) {
+                xvfbPid = 0;
+                return;
+            }
+            usleep(10000);
+        }
+        kill(xvfbPid, SIGKILL);
         waitpid(xvfbPid, nullptr, 0);
         xvfbPid = 0;
     }
