@@ -585,10 +585,8 @@ public:
     }
     ~SemGLX()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0)
+            t2d2test::ParaXvfb(pid_);
     }
     const std::string& Display() const { return display_; }
 

@@ -18,23 +18,26 @@ static pid_t xvfbPid = 0;
 static pid_t xvfbDono = 0;
 
 /* Xvfb forgets a SIGTERM that lands while it is still finishing its start (it clears its
- * pending exit before serving clients), and a test program that exits at once would then wait
+ * pending exit before serving clients), and a caller that stops it at once would then wait
  * for it forever. So the request is repeated while it lives, and after two seconds it is
  * killed. */
-static void ParaXvfb()
+void ParaXvfb(pid_t pid)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 0)
+            kill(pid, SIGTERM);
+        if (waitpid(pid, nullptr, WNOHANG) != 0)
+            return;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+static void ParaXvfbDosTestes()
 {
     if (xvfbPid > 0 && getpid() == xvfbDono) {
-        for (int i = 0; i < 200; ++i) {
-            if (i % 10 == 0)
-                kill(xvfbPid, SIGTERM);
-            if (waitpid(xvfbPid, nullptr, WNOHANG) != 0) {
-                xvfbPid = 0;
-                return;
-            }
-            usleep(10000);
-        }
-        kill(xvfbPid, SIGKILL);
-        waitpid(xvfbPid, nullptr, 0);
+        ParaXvfb(xvfbPid);
         xvfbPid = 0;
     }
 }
@@ -68,12 +71,12 @@ void GaranteDisplay()
         numero += c;
     close(fd[0]);
     if (numero.empty()) {
-        ParaXvfb();
+        ParaXvfbDosTestes();
         fprintf(stderr, "could not start Xvfb: is the xvfb package installed?\n");
         return;
     }
     setenv("DISPLAY", (":" + numero).c_str(), 1);
-    atexit(ParaXvfb);
+    atexit(ParaXvfbDosTestes);
 }
 
 }  // namespace t2d2test

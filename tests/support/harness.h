@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace t2d2test {
 // Makes sure an X display exists: when DISPLAY is unset, starts a private Xvfb on a free
 // display number and stops it at exit. Called by the tests' main.
 void GaranteDisplay();
+// Stops an Xvfb this process started and waits for it, even one still finishing its start.
+void ParaXvfb(pid_t pid);
 
 // Starts the library in a window of largura x altura with OpenGL or the software back-end.
 bool IniciaGL(unsigned largura = 1024, unsigned altura = 768);
