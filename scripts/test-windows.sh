@@ -70,11 +70,15 @@ for t in build-win/testes/test_*.exe build-win/testes/mac_*.exe; do
   inicio=$(date +%s)
   (cd build-win/testes && SDL_STDIO_REDIRECT=0 SDL_AUDIODRIVER=dummy timeout 600 wine "$nome.exe" --gtest_brief=1 "--gtest_filter=$filtro") > "$saida" 2>&1
   estado=$?
-  resumo=$(grep -E '^\[  (PASSED|FAILED)  \]' "$saida" | tr '\n' ' ')
+  resumo=$(grep -aoE '\[  (PASSED|FAILED)  \] [0-9]+ tests?' "$saida" | tr '\n' ' ')
   if [ $estado -eq 0 ]; then
     echo "ok   $nome (${resumo}$(( $(date +%s) - inicio )) s)"
   else
     echo "FAIL $nome (status $estado; $resumo; log: $saida)"
+    # The program's log lines run into GoogleTest's, so the failures are looked for anywhere
+    # in a line; CI keeps only this output.
+    grep -a -A6 'Failure$' "$saida" | head -40 | sed 's/^/     /'
+    grep -aoE '\[  FAILED  \] [^ ]+\.[^ ]+' "$saida" | sort -u | sed 's/^/     /'
     falhas=$((falhas + 1))
   fi
 done

@@ -187,6 +187,9 @@ TEST_F(Fluxo, TimeOutVictoryAndBothInOneFrame)
             resetpos();
             Reset(inimigos_, a_.spL, a_.spIn);
         }
+        // The previous case's death sound may still play on a fast machine: the check is of
+        // the sound this ending starts.
+        Mix_HaltChannel(-1);
         Vector2D antes = vecPosicao;
         int jogo = 1;
         std::vector<jogoteste::Quadro> q = Joga(jogo);
