@@ -12,3 +12,13 @@ foreach(t test_bundle test_packages)
     endforeach()
   endif()
 endforeach()
+
+# Packing takes seconds and the package tests only read the packages: one step packs each
+# component once per ctest run, before them (run alone, the test program packs for itself).
+if(TARGET test_packages)
+  set(debs ${CMAKE_BINARY_DIR}/tests/debs)
+  set(cpack_de "cpack --config '${CMAKE_BINARY_DIR}/CPackConfig.cmake' -B '${debs}'")
+  add_test(NAME pacotes_feitos COMMAND sh -c
+    "rm -rf '${debs}' && ${cpack_de} -D CPACK_COMPONENTS_ALL=game && ${cpack_de} -D CPACK_COMPONENTS_ALL=dev")
+  set_tests_properties(pacotes_feitos PROPERTIES FIXTURES_SETUP pacotes TIMEOUT 600)
+endif()

@@ -103,6 +103,10 @@ public:
     // Whether the frames after frame n run in fast mode (see Gravador); their records are
     // not kept.
     std::function<bool(int)> rapido;
+    // Whether the frames after frame n are neither drawn nor presented, their records kept: a
+    // test that follows the game by its records and reads back only some frames' pixels draws
+    // only those, each frame being drawn whole from its clear or full-screen picture.
+    std::function<bool(int)> semDesenho;
 
     int Roda(int limite)
     {
@@ -112,7 +116,7 @@ public:
         r.aCadaQuadro = [this](int n) { Gancho(n); };
         int status = SDL_main(0, nullptr);
         r.Remove();
-        Gravador::rapido = false;
+        Gravador::rapido = descarta_ = false;
         if (proximo_ < passos_.size() && falha_.empty())
             falha_ = "the game quit before step: " + passos_[proximo_].nome;
         return status;
@@ -121,6 +125,8 @@ public:
     // Empty when every step ran within the limit; otherwise what went wrong.
     const std::string& Falha() const { return falha_; }
     const Quadro& Q(int n) const { return quadros_.at(size_t(n)); }
+    // Whether frame n was drawn and presented (not in fast mode nor left undrawn).
+    bool Desenhado(int n) const { return desenhados_.at(size_t(n)); }
     int Quadros() const { return int(quadros_.size()); }
     // Frame at which step i acted, or -1.
     int Passo(size_t i) const { return i < feitos_.size() ? feitos_[i] : -1; }
@@ -141,7 +147,8 @@ private:
     {
         Gravador::Instala();
         quadros_.push_back(Gravador::Retira());
-        if (Gravador::rapido)
+        desenhados_.push_back(!Gravador::rapido);
+        if (descarta_)
             quadros_.back().desenhos.clear();
         if (observa)
             observa(n);
@@ -149,7 +156,8 @@ private:
             feitos_.push_back(n);
             passos_[proximo_++].acao(n);
         }
-        Gravador::rapido = rapido && rapido(n);
+        descarta_ = rapido && rapido(n);
+        Gravador::rapido = descarta_ || (semDesenho && semDesenho(n));
         if (n > limite_) {
             if (falha_.empty())
                 falha_ = "frame limit passed; waiting for step: " +
@@ -171,7 +179,9 @@ private:
     std::vector<int> feitos_;
     size_t proximo_ = 0;
     int limite_ = 0;
+    bool descarta_ = false;
     std::vector<Quadro> quadros_;
+    std::vector<bool> desenhados_;
 };
 
 // Keys used for the steering groups: A is in the first group, K in the second.

@@ -171,6 +171,8 @@ TEST(JogoMenu, EnglishKeysWorkPortuguesePlayKeyDoesNotAndPagesComeInOrder)
         if (Mostra(s.Q(n), "manual3e.jpg", 0))
             difElementos = jogoteste::Diferenca(t2d2test::LeQuadro(), "manual3e.jpg");
     };
+    // Only the elements page's fade is drawn, for the read-back.
+    s.semDesenho = [&](int n) { return jogoteste::DesenhosDe(s.Q(n), "manual3e.jpg").empty(); };
     NoMenuDeIdiomas(s, {SDLK_e});
     NoMenu(s, "menue.jpg", SDLK_j);  // Portuguese play key: nothing happens
     int esperaJ = 0;
@@ -257,6 +259,7 @@ TEST(JogoPartida, SteeringScrollBeatsEscResumesAndClosingTheWindowInTheMenu)
     }
 
     Sessao s;
+    s.semDesenho = [](int) { return true; };  // followed by its records: no pixels are read
     int base1 = -1, base2 = -1, fechou = -1, saiu = -1;
     std::vector<Vector2D> v1;  // vecPosicao after each frame of the first attempt
     Vector2D v2;
@@ -403,6 +406,8 @@ TEST(JogoPartida, ContactEndsTheAttemptWithTheDeathSlide)
             if (k > K && Mostra(s.Q(n), "menup.jpg"))
                 noMenu = vecPosicao;
         };
+        // Only the frame read back is drawn.
+        s.semDesenho = [&](int n) { return !(base >= 0 && n + 1 == base + K); };
         UmaTentativa(s, "perdeup.jpg", SDLK_ESCAPE);
         int status = s.Roda(K + 1500);
         ASSERT_EQ(s.Falha(), "");
@@ -446,7 +451,8 @@ Comandos EsperaNoLugar(int k)
 TEST(JogoPartida, TimeOutAfterTheWholeBarWaitingInPlace)
 {
     // Waiting at the start with space, the robot survives until the bar runs out. The frames
-    // of the attempt run in fast mode (logic only), the last ones are drawn and shown again.
+    // of the attempt run in fast mode (logic only), the last ones recorded again; the test
+    // reads no pixels, so no frame is drawn.
     const int K = 21630;
     std::vector<Comandos> plano;
     for (int k = 1; k <= K; ++k)
@@ -471,6 +477,7 @@ TEST(JogoPartida, TimeOutAfterTheWholeBarWaitingInPlace)
             noMenu = vecPosicao;
     };
     s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
+    s.semDesenho = [](int) { return true; };
     UmaTentativa(s, "perdeup.jpg", SDLK_ESCAPE);
     int status = s.Roda(K + 1500);
     ASSERT_EQ(s.Falha(), "");
@@ -564,6 +571,7 @@ TEST(JogoPartida, VictoryBeatsTimeOutInTheSameFrame)
         }
     };
     s.rapido = [&](int n) { return base >= 0 && n >= base && n < base + K - 3; };
+    s.semDesenho = [](int) { return true; };  // no pixels are read
     UmaTentativa(s, "ganhoup.jpg", SDLK_ESCAPE);
     int status = s.Roda(K + 1500);
     ASSERT_EQ(s.Falha(), "");
@@ -611,8 +619,9 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
 {
     // Every screen of each language (menu, both manual pages, credits, opening, the attempt
     // flown to victory, the victory slide) is drawn with the savings and compared, pixel by
-    // pixel, with its record drawn again without them: one drawn frame in passo of the slides
-    // and menus, one in passoPartida of the attempt (the frames between run in fast mode).
+    // pixel, with its record drawn again without them: one frame in passo of the slides and
+    // menus (the others are not drawn), one in passoPartida of the attempt (the frames between
+    // run in fast mode).
     const int passo = 5, passoPartida = 50;
     std::vector<Comandos> plano;
     {
@@ -642,16 +651,14 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         Sessao s;
         const int fim = K;
         const std::vector<Comandos>& voo = plano;
-        int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1, desenhados = 0;
+        int base = -1, telas = 0, daPartida = 0, ultimoDaPartida = -1;
         size_t mudados = 0;
         s.observa = [&](int n) {
             int k = base >= 0 && n - base >= fim ? n - base : SeguePlano(s, n, base, voo);
             const Quadro& q = s.Q(n);
-            if (Vazio(q) || q.desenhos[0].id != 0)
+            if (!s.Desenhado(n) || Vazio(q) || q.desenhos[0].id != 0)
                 return;
             bool naPartida = k >= 0 && k < fim;
-            if (!naPartida && desenhados++ % passo != 0)
-                return;
             size_t m = PixelsMudadosPelasEconomias(q);
             if (m && mudados == 0)
                 ADD_FAILURE() << idi.nome << ": frame " << n << " (attempt frame " << k
@@ -665,6 +672,11 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
         s.rapido = [&](int n) {
             int k = base >= 0 ? n + 1 - base : -1;
             return k > 0 && k < fim - 3 && k % passoPartida != 0;
+        };
+        // Outside the attempt only the frames compared are drawn.
+        s.semDesenho = [&](int n) {
+            int k = base >= 0 ? n + 1 - base : -1;
+            return !(k >= 0 && k < fim) && (n + 1) % passo != 0;
         };
         NoMenuDeIdiomas(s, {idi.escolha});
         NoMenu(s, idi.menu, SDLK_t);

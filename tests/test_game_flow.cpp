@@ -122,7 +122,7 @@ protected:
     }
 
     // Runs the attempt loop with the key table; slides are dismissed with space. Returns what
-    // each presented frame drew.
+    // each frame drew; no pixels are read, so nothing is drawn (fast mode).
     std::vector<jogoteste::Quadro> Joga(int& jogo, int limite = 600)
     {
         std::vector<jogoteste::Quadro> quadros;
@@ -140,7 +140,9 @@ protected:
         };
         jogoteste::Gravador::Instala();
         jogoteste::Gravador::Retira();
+        jogoteste::Gravador::rapido = true;
         JogaPartida(p_, T2D2_PegaTeclas(), jogo);
+        jogoteste::Gravador::rapido = false;
         r.Remove();
         return quadros;
     }

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -62,20 +64,28 @@ struct Pacote {
     std::unique_ptr<t2d2test::PastaTemp> pasta;
     std::string deb, raiz, conteudo;  // the .deb, the unpacked root, dpkg-deb's file list
 
-    // Packs component into nome_<version>_<arch>.deb; fails the running test when it cannot.
+    // Packs component into nome_<version>_<arch>.deb, or takes the one ctest's packing step
+    // made in $ZENTRIVO_DEBS (tests/deliverables.cmake), and unpacks it; fails the running test
+    // when it cannot.
     void Faz(const std::string& componente, const std::string& nome)
     {
         pasta.reset(new t2d2test::PastaTemp("zentrivo-deb"));
-        std::string log;
-        ASSERT_EQ(Comando("cpack --config '" + build + "/CPackConfig.cmake' -B '" +
-                              pasta->Caminho() + "' -D CPACK_COMPONENTS_ALL=" + componente,
-                          &log),
-                  0)
-            << log;
-        std::string arch;
+        std::string arch, log;
         ASSERT_EQ(Comando("dpkg --print-architecture", &arch), 0);
         arch.erase(arch.find_last_not_of("\n") + 1);
-        deb = *pasta / (nome + "_" + versao + "_" + arch + ".deb");
+        const std::string arquivo = nome + "_" + versao + "_" + arch + ".deb";
+        const char* feitos = getenv("ZENTRIVO_DEBS");
+        if (feitos && *feitos) {
+            deb = std::string(feitos) + "/" + arquivo;
+            log = "made by the packing step (pacotes_feitos)";
+        } else {
+            ASSERT_EQ(Comando("cpack --config '" + build + "/CPackConfig.cmake' -B '" +
+                                  pasta->Caminho() + "' -D CPACK_COMPONENTS_ALL=" + componente,
+                              &log),
+                      0)
+                << log;
+            deb = *pasta / arquivo;
+        }
         ASSERT_EQ(access(deb.c_str(), R_OK), 0) << deb << " not made:\n" << log;
         raiz = *pasta / "raiz";
         ASSERT_EQ(Comando("dpkg-deb -x '" + deb + "' '" + raiz + "'", &log), 0) << log;
@@ -96,8 +106,9 @@ struct Pacote {
     }
 };
 
-// The package of a component, made once per run and shared by the tests that only read it
-// (packing takes seconds); a failure to make it fails every test that asks for it.
+// The package of a component, made once per run (or once per ctest run, see Faz) and shared by
+// the tests that only read it (packing takes seconds); a failure to make it fails every test
+// that asks for it.
 const Pacote& Feito(const std::string& componente, const std::string& nome)
 {
     static std::map<std::string, std::unique_ptr<Pacote>> feitos;
