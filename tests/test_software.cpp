@@ -407,25 +407,19 @@ TEST_F(Software, OpaqueFormatsLoseTheirMagenta)
     ASSERT_TRUE(t2d2test::GravaPNG(rgb, 3, 1, 3, px));
 
     auto grava = [&](int bits, const char* nome) {
-        SDL_Surface* s = bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 8, 0, 0, 0, 0)
-                                   : SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, bits, 0xF800,
-                                                          0x07E0, 0x001F, 0);
-        if (bits == 8) {
-            SDL_Color pal[3] = {{255, 0, 255, 0}, {255, 0, 254, 0}, {0, 255, 0, 0}};
-            SDL_SetColors(s, pal, 0, 3);
-        }
-        SDL_LockSurface(s);
-        for (int x = 0; x < 3; ++x) {
-            Uint32 v = x == 0 ? SDL_MapRGB(s->format, 255, 0, 255)
-                     : x == 1 ? SDL_MapRGB(s->format, 255, 0, 254)
-                              : SDL_MapRGB(s->format, 0, 255, 0);
-            if (bits == 8)
-                static_cast<Uint8*>(s->pixels)[x] = Uint8(v);
-            else
-                static_cast<Uint16*>(s->pixels)[x] = Uint16(v);
-        }
-        SDL_UnlockSurface(s);
         std::string arq = pasta / nome;
+        if (bits == 16) {
+            // Written by hand: SDL_SaveBMP would widen it to 24 bits with its own rounding.
+            EXPECT_TRUE(t2d2test::GravaBMP565(arq, 3, 1, {0xF81F, 0xF81E, 0x07E0}));
+            return arq;
+        }
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 8, 0, 0, 0, 0);
+        SDL_Color pal[3] = {{255, 0, 255, 0}, {255, 0, 254, 0}, {0, 255, 0, 0}};
+        SDL_SetColors(s, pal, 0, 3);
+        SDL_LockSurface(s);
+        for (int x = 0; x < 3; ++x)
+            static_cast<Uint8*>(s->pixels)[x] = Uint8(x);
+        SDL_UnlockSurface(s);
         SDL_SaveBMP(s, arq.c_str());
         SDL_FreeSurface(s);
         return arq;

@@ -397,6 +397,43 @@ TEST_F(SpritesGL, OpaqueMagentaBecomesTransparentAndNotSolid)
     }
 }
 
+// A 16-bit picture's channels are widened as SDL 2 widens them, with either SDL: SDL 1.2 alone
+// shifts them, so that its full channels read 248 or 252 and its magenta stays opaque.
+TEST_F(SpritesGL, SixteenBitPicturesWidenToFullChannelsAndLoseTheirMagenta)
+{
+    struct Caso {
+        const char* nome;
+        Uint16 r5, g6, b5;
+        Uint32 textura;  // RGBA as read from the texture surface
+    };
+    const Caso casos[] = {
+        {"magenta", 31, 0, 31, 0x00000000u},
+        {"white", 31, 63, 31, 0xFFFFFFFFu},
+        {"green", 0, 63, 0, 0x00FF00FFu},
+        {"middle", 16, 32, 16, 0x838183FFu},  // 16 * 255 / 31, 32 * 255 / 63
+    };
+    const int n = int(sizeof casos / sizeof casos[0]);
+    std::vector<Uint16> pixels;
+    for (const Caso& c : casos)
+        pixels.push_back(Uint16(c.r5 << 11 | c.g6 << 5 | c.b5));
+    std::string arq = pasta_ + "/rgb565.bmp";
+    ASSERT_TRUE(t2d2test::GravaBMP565(arq, n, 1, pixels));
+
+    unsigned id = T2D2_CarregaSpriteSet(arq.c_str(), 0, 0);
+    ASSERT_NE(id, 0u);
+    const T2D2_SpriteSet& s = sprites[id - 1];
+    ASSERT_TRUE(T2D2_DesenhaSprite(id, 0, 10, 10));  // the first draw makes the texture surface
+    const Uint8* px = static_cast<const Uint8*>(s.imagem->pixels);
+    for (int i = 0; i < n; ++i) {
+        const Caso& c = casos[i];
+        const Uint8* p = px + i * 4;
+        Uint32 visto = Uint32(p[0]) << 24 | Uint32(p[1]) << 16 | Uint32(p[2]) << 8 | p[3];
+        EXPECT_EQ(visto, c.textura) << c.nome;
+        EXPECT_EQ(T2D2_GetBit(s.bmask[0], i, 0), c.textura != 0) << c.nome;
+    }
+    T2D2_RemoveSpriteSet(id);
+}
+
 TEST_F(SpritesGL, FramesAreCutRowByRowFromTheTextureGrid)
 {
     unsigned id = T2D2_CarregaSpriteSet(Quadrantes("grade.png", 64).c_str(), 32, 32);

@@ -74,6 +74,52 @@ static SDL_Surface* CinzaAlfaParaRGBA(SDL_Surface* s)
     return rgba;
 }
 
+/* A channel of b bits (0 to 8) widened to 8 as SDL 2 does, v * 255 / (2^b - 1) rounded down:
+ * all ones becomes 255. A missing channel reads 0. */
+static Uint8 Alarga(Uint32 v, int b)
+{
+    return b <= 0 ? 0 : Uint8(v * 255 / ((1u << b) - 1));
+}
+
+/* SDL 1.2 widens the channels of a 16-bit picture by shifting (31 becomes 248), SDL 2 by
+ * scaling (255): the same file would differ between them, and on SDL 1.2 its magenta would
+ * not be taken as transparent. Such a picture becomes 32-bit RGBA here, widened as SDL 2 does,
+ * its colour key (if any) made transparent; the input is released. Null when memory runs out.
+ * Other formats are returned as they are. */
+static SDL_Surface* AlargaCanais(SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    if (f->palette || f->BytesPerPixel != 2)
+        return s;
+    SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, 0x000000FF,
+                                             0x0000FF00, 0x00FF0000, 0xFF000000);
+    bool trava = SDL_MUSTLOCK(s);
+    if (rgba && (!trava || SDL_LockSurface(s) == 0)) {
+        const bool chave = (s->flags & SDL_SRCCOLORKEY) != 0;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint16* o = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(s->pixels) +
+                                                              size_t(y) * s->pitch);
+            Uint8* d = static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch;
+            for (int x = 0; x < s->w; ++x, d += 4) {
+                const Uint32 v = o[x];
+                d[0] = Alarga((v & f->Rmask) >> f->Rshift, 8 - f->Rloss);
+                d[1] = Alarga((v & f->Gmask) >> f->Gshift, 8 - f->Gloss);
+                d[2] = Alarga((v & f->Bmask) >> f->Bshift, 8 - f->Bloss);
+                d[3] = f->Amask ? Alarga((v & f->Amask) >> f->Ashift, 8 - f->Aloss) : 255;
+                if (chave && v == f->colorkey)
+                    d[3] = 0;
+            }
+        }
+        if (trava)
+            SDL_UnlockSurface(s);
+    } else if (rgba) {
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    }
+    SDL_FreeSurface(s);
+    return rgba;
+}
+
 #ifdef T2D2_MACOS_BUILD
 /* The decoded picture as a 32-bit surface with bytes R, G, B, A; the input is released. The
  * conversion carries the source's alpha over and turns a colour key into transparency. */
@@ -103,6 +149,8 @@ static SDL_Surface* DecodificaArquivo(const char* arquivo)
         CmykParaRgb(s);
     if (s && png && s->format->BytesPerPixel == 2)
         s = CinzaAlfaParaRGBA(s);
+    if (s)
+        s = AlargaCanais(s);
 #ifdef T2D2_MACOS_BUILD
     if (s)
         s = ConverteRGBA(s);

@@ -79,6 +79,37 @@ bool GravaTGA(const std::string& caminho, int w, int h, int canais, const std::v
     return stbi_write_tga(caminho.c_str(), w, h, canais, px.data()) != 0;
 }
 
+bool GravaBMP565(const std::string& caminho, int w, int h, const std::vector<Uint16>& px)
+{
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * h)
+        return false;
+    const size_t linha = (size_t(w) * 2 + 3) / 4 * 4, dados = 14 + 40 + 12;
+    std::vector<Uint8> b(dados + linha * h, 0);
+    auto poe = [&b](size_t i, Uint32 v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            b[i + k] = Uint8(v >> (8 * k));
+    };
+    b[0] = 'B', b[1] = 'M';
+    poe(2, Uint32(b.size()), 4);
+    poe(10, Uint32(dados), 4);
+    poe(14, 40, 4);  // BITMAPINFOHEADER
+    poe(18, Uint32(w), 4);
+    poe(22, Uint32(h), 4);  // positive: rows from the bottom
+    poe(26, 1, 2);
+    poe(28, 16, 2);
+    poe(30, 3, 4);  // BI_BITFIELDS
+    poe(34, Uint32(linha * h), 4);
+    poe(54, 0xF800, 4), poe(58, 0x07E0, 4), poe(62, 0x001F, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            poe(dados + linha * (h - 1 - y) + x * 2, px[size_t(y) * w + x], 2);
+    FILE* f = fopen(caminho.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(b.data(), 1, b.size(), f) == b.size();
+    return fclose(f) == 0 && ok;
+}
+
 bool GravaJPEG(const std::string& caminho, int w, int h, const std::vector<Uint8>& rgb,
                int qualidade)
 {

@@ -42,6 +42,9 @@ std::string Hex(const std::string& s);
 bool GravaPNG(const std::string& caminho, int w, int h, int canais, const std::vector<Uint8>& px);
 // Writes px like GravaPNG, as a TGA file: a format with no signature, known by its extension.
 bool GravaTGA(const std::string& caminho, int w, int h, int canais, const std::vector<Uint8>& px);
+// Writes px, w x h 16-bit RGB 5-6-5 pixels in rows from the top, as a 16-bit BMP with bit
+// fields: a picture kept at 16 bits, which SDL_SaveBMP would widen to 24 with its own rounding.
+bool GravaBMP565(const std::string& caminho, int w, int h, const std::vector<Uint16>& px);
 // Writes rgb, w x h RGB pixels, as a baseline JPEG of the given quality (1 to 100).
 bool GravaJPEG(const std::string& caminho, int w, int h, const std::vector<Uint8>& rgb,
                int qualidade);
