@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -600,8 +601,9 @@ std::vector<Uint8> LeRGBA()
 }
 
 // Pixels in which the frame the game just drew (with the drawing savings) differs from the same
-// frame drawn again from its record with the savings switched off, as the library drew before.
-size_t PixelsMudadosPelasEconomias(const Quadro& q)
+// frame drawn again from its record with the savings switched off, as the library drew before;
+// the first such pixel, both colours and the draws that cover it in *primeiro.
+size_t PixelsMudadosPelasEconomias(const Quadro& q, std::string* primeiro)
 {
     std::vector<Uint8> com = LeRGBA();
     t2d2gl_economias = false;
@@ -609,9 +611,30 @@ size_t PixelsMudadosPelasEconomias(const Quadro& q)
     std::vector<Uint8> sem = LeRGBA();
     t2d2gl_economias = true;
     size_t n = 0;
-    for (size_t i = 0; i < com.size(); i += 4)
-        n += com[i] != sem[i] || com[i + 1] != sem[i + 1] || com[i + 2] != sem[i + 2] ||
-             com[i + 3] != sem[i + 3];
+    for (size_t i = 0; i < com.size(); i += 4) {
+        if (!memcmp(&com[i], &sem[i], 4))
+            continue;
+        if (n++ > 0)
+            continue;
+        const int x = int(i / 4 % size_t(largura)), y = altura - 1 - int(i / 4 / size_t(largura));
+        std::ostringstream d;
+        d << "first at (" << x << ", " << y << "): " << int(com[i]) << "," << int(com[i + 1]) << ","
+          << int(com[i + 2]) << " with the savings, " << int(sem[i]) << "," << int(sem[i + 1])
+          << "," << int(sem[i + 2]) << " without; drawn there:";
+        for (const Desenho& g : q.desenhos) {
+            const T2D2_SpriteSet* e = g.id ? t2d2_EntradaSprite(g.id) : nullptr;
+            if (!e)
+                continue;
+            int x0 = std::min({g.cx[0], g.cx[1], g.cx[2], g.cx[3]}), y0 = std::min({g.cy[0], g.cy[1], g.cy[2], g.cy[3]});
+            int x1 = std::max({g.cx[0], g.cx[1], g.cx[2], g.cx[3]}), y1 = std::max({g.cy[0], g.cy[1], g.cy[2], g.cy[3]});
+            if (g.alfa < 0)
+                x0 = g.x, y0 = g.y, x1 = g.x + e->spLargura, y1 = g.y + e->spAltura;
+            if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                d << " " << *g.nome << "#" << g.indice << " at " << g.x << "," << g.y
+                  << (g.alfa >= 0 ? " (effect)" : "");
+        }
+        *primeiro = d.str();
+    }
     return n;
 }
 
@@ -659,10 +682,11 @@ TEST(JogoQuadros, SavingsLeaveEveryPixelOfBothLanguagesScreensAndAWholeAttemptUn
             if (!s.Desenhado(n) || Vazio(q) || q.desenhos[0].id != 0)
                 return;
             bool naPartida = k >= 0 && k < fim;
-            size_t m = PixelsMudadosPelasEconomias(q);
+            std::string primeiro;
+            size_t m = PixelsMudadosPelasEconomias(q, &primeiro);
             if (m && mudados == 0)
                 ADD_FAILURE() << idi.nome << ": frame " << n << " (attempt frame " << k
-                              << ") has " << m << " changed pixels";
+                              << ") has " << m << " changed pixels, " << primeiro;
             mudados += m;
             if (naPartida)
                 daPartida++, ultimoDaPartida = k;
