@@ -84,18 +84,18 @@ static Uint8 Alarga(Uint32 v, int b)
 /* SDL 1.2 widens the channels of a 16-bit picture by shifting (31 becomes 248), SDL 2 by
  * scaling (255): the same file would differ between them, and on SDL 1.2 its magenta would
  * not be taken as transparent. Such a picture becomes 32-bit RGBA here, widened as SDL 2 does,
- * its colour key (if any) made transparent; the input is released. Null when memory runs out.
- * Other formats are returned as they are. */
+ * the input released. Null when memory runs out. Other formats are returned as they are. */
 static SDL_Surface* AlargaCanais(SDL_Surface* s)
 {
     const SDL_PixelFormat* f = s->format;
-    if (f->palette || f->BytesPerPixel != 2)
+    /* A colour-keyed picture is left to SDL's conversion, which makes its key transparent (the
+     * browser's SDL does not show the key). */
+    if (f->palette || f->BytesPerPixel != 2 || (s->flags & SDL_SRCCOLORKEY))
         return s;
     SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, 0x000000FF,
                                              0x0000FF00, 0x00FF0000, 0xFF000000);
     bool trava = SDL_MUSTLOCK(s);
     if (rgba && (!trava || SDL_LockSurface(s) == 0)) {
-        const bool chave = (s->flags & SDL_SRCCOLORKEY) != 0;
         for (int y = 0; y < s->h; ++y) {
             const Uint16* o = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(s->pixels) +
                                                               size_t(y) * s->pitch);
@@ -106,8 +106,6 @@ static SDL_Surface* AlargaCanais(SDL_Surface* s)
                 d[1] = Alarga((v & f->Gmask) >> f->Gshift, 8 - f->Gloss);
                 d[2] = Alarga((v & f->Bmask) >> f->Bshift, 8 - f->Bloss);
                 d[3] = f->Amask ? Alarga((v & f->Amask) >> f->Ashift, 8 - f->Aloss) : 255;
-                if (chave && v == f->colorkey)
-                    d[3] = 0;
             }
         }
         if (trava)
