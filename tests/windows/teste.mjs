@@ -47,10 +47,14 @@ async function xvfb() {
 }
 
 // zentrivo.exe of pasta under Wine, started from another folder (cwd), with the disk audio
-// driver writing som.raw into whatever folder the program runs in.
-async function jogoWindows(pasta, cwd) {
+// driver writing som.raw into whatever folder the program runs in. acorda: Wine is woken on the
+// same display first. On Windows the system is up before a game starts; under Wine its server
+// and desktop start with the first program and linger a few seconds after the last, so a start
+// that is timed begins once they run (their own start took about half a second).
+async function jogoWindows(pasta, cwd, acorda = false) {
   const x = await xvfb();
   const env = { ...process.env, DISPLAY: x.display, SDL_AUDIODRIVER: 'disk', SDL_DISKAUDIOFILE: 'som.raw' };
+  if (acorda) execFileSync('wine', ['cmd', '/c', 'exit'], { cwd, env, stdio: 'ignore' });
   const jogo = spawn('wine', [path.join(pasta, 'zentrivo.exe')], { cwd, env, stdio: 'ignore' });
   const fim = new Promise((pronto) => jogo.on('exit', (codigo, sinal) => pronto(sinal ? sinal : codigo)));
   let janela = null;
@@ -161,7 +165,7 @@ const casa = path.join(win, 'teste', 'Jogos de ação', 'Zentrivo ñ 2');
 fs.rmSync(path.join(win, 'teste'), { recursive: true, force: true });
 fs.mkdirSync(casa, { recursive: true });
 fs.cpSync(path.join(win, 'zentrivo-win'), casa, { recursive: true });
-const w = await jogoWindows(casa, win);
+const w = await jogoWindows(casa, win, true);
 let telas, estadoWin, msWin;
 try {
   const inicio = Date.now();
