@@ -199,8 +199,13 @@ void t2d2gl_Quad(const GLfloat* x, const GLfloat* y, GLfloat u0, GLfloat v0, GLf
                  GLfloat v1, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 /* Sends the queued quads, if any, as one glDrawArrays. */
 void t2d2gl_Descarrega();
+/* Sends the queued quads and turns off the client arrays the batch leaves on between draws, so
+ * that a program's own OpenGL calls find them as it left them. */
+void t2d2gl_DevolveArrays();
 /* Drops the queued quads unsent (the context they were meant for is gone). */
 void t2d2gl_DescartaLote();
+/* Quads a batch holds before it is sent anyway. */
+extern const size_t t2d2gl_quadsPorLote;
 /* False: every quad is sent at once, as if there were no batch (tests compare the two). */
 extern bool t2d2gl_lotes;
 /* glDrawArrays calls the batch has made since the program started. */

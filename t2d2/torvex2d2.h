@@ -94,8 +94,9 @@ Uint32 T2D2_TempoSistema();
 void T2D2_Pausa(Uint32 pausa);
 /* Sets the hook that every T2D2_Sincroniza calls first; null removes it. */
 void T2D2_DefineSincronizaUsuario(void (*funcao)());
-/* With the OpenGL back-end, sends the sprite draws it holds back in a batch to OpenGL now: a
- * program making its own OpenGL calls between the library's draws calls it first. */
+/* With the OpenGL back-end, sends the sprite draws it holds back in a batch to OpenGL now and
+ * turns off the vertex and texture coordinate arrays it draws them with: a program making its
+ * own OpenGL calls between the library's draws calls it first. */
 void T2D2_EnviaDesenhos();
 /* The handle of the sprite set loaded under apelido (the name passed to T2D2_CarregaSpriteSet,
  * compared byte for byte), or 0. Adds no user. */

@@ -230,22 +230,23 @@ TEST_F(LotesGL, BatchedSceneReadsBackAsEveryQuadSentAlone)
     }
 }
 
-// Draws that change only position, frame and tint share one run: 5000 of them reach OpenGL as
-// two draws (the batch holds 4096 quads), where sent alone they are 5000.
+// Draws that change only position, frame and tint share one run: a batch's worth and 904 more
+// reach OpenGL as two draws, where sent alone they are as many as the quads.
 TEST_F(LotesGL, DrawsSharingTheirStateReachOpenGLTogether)
 {
+    const int n = int(t2d2gl_quadsPorLote) + 904;
     struct Caso {
         const char* nome;
         bool lotes;
         unsigned long envios;
-    } casos[] = {{"batched", true, 2}, {"each quad alone", false, 5000}};
+    } casos[] = {{"batched", true, 2}, {"each quad alone", false, (unsigned long)n}};
     for (const Caso& c : casos) {
         t2d2gl_lotes = c.lotes;
         T2D2_LimpaTela();
         T2D2_DesenhaSprite(alfa_, 0, 0, 0);  // the state of the run is set
         t2d2gl_Descarrega();
         const unsigned long antes = t2d2gl_envios;
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < n; ++i) {
             int xs[4] = {i % 900, i % 900 + 32, i % 900 + 32, i % 900};
             int ys[4] = {i % 700, i % 700, i % 700 + 32, i % 700 + 32};
             // Never opaque white, which the texture environment draws in a mode of its own.
@@ -254,6 +255,43 @@ TEST_F(LotesGL, DrawsSharingTheirStateReachOpenGLTogether)
         }
         t2d2gl_Descarrega();
         EXPECT_EQ(t2d2gl_envios - antes, c.envios) << c.nome;
+    }
+}
+
+// The arrays the batch draws with stay on between its draws and go off when the program takes
+// OpenGL over, so that the program's own calls find them as it left them; a context made by a
+// restart starts with them off, and the batch turns them on again.
+TEST_F(LotesGL, SendingTheDrawsHandsBackTheArraysOff)
+{
+    auto ligados = [] {
+        return std::string(glIsEnabled(GL_VERTEX_ARRAY) ? "v" : "-") +
+               (glIsEnabled(GL_TEXTURE_COORD_ARRAY) ? "t" : "-");
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "first start" : "after a restart");
+        T2D2_LimpaTela();
+        T2D2_DesenhaSprite(alfa_, 0, 10, 10);
+        t2d2gl_Descarrega();
+        EXPECT_EQ(ligados(), "vt") << "between the batch's draws";
+        T2D2_DesenhaSprite(opaco_, 0, 100, 10);
+        T2D2_EnviaDesenhos();
+        EXPECT_EQ(ligados(), "--") << "after T2D2_EnviaDesenhos";
+        // The program's own immediate-mode quad, then the library's next draw.
+        glDisable(GL_TEXTURE_2D);
+        glColor4ub(255, 0, 0, 255);
+        glBegin(GL_QUADS);
+        glVertex2f(300, 300), glVertex2f(310, 300), glVertex2f(310, 310), glVertex2f(300, 310);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        T2D2_DesenhaSprite(alfa_, 0, 400, 10);
+        std::vector<Uint8> px = LeRGBA();
+        const Uint8* vermelho = &px[(size_t(767 - 305) * 1024 + 305) * 4];
+        EXPECT_EQ(vermelho[0], 255);
+        EXPECT_EQ(vermelho[1] | vermelho[2], 0);
+        if (vez == 0) {
+            TearDown();
+            SetUp();
+        }
     }
 }
 

@@ -73,7 +73,7 @@ void T2D2_DefineSincronizaUsuario(void (*funcao)())
 void T2D2_EnviaDesenhos()
 {
     if (inicializado && render == T2D2_DESENHO_OPENGL)
-        t2d2gl_Descarrega();
+        t2d2gl_DevolveArrays();
 }
 
 unsigned T2D2_ProcuraSpriteSet(const char* apelido)

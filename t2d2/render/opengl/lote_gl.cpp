@@ -21,9 +21,10 @@ struct VerticeLote {
 };
 
 /* Quads a batch holds before it is sent anyway. The browser's emulation indexes quads with 16
- * bits and copies them through a 2 MB buffer: 4096 quads (320 KB) stay well inside both, and on
- * a native driver the extra draws of a larger scene cost nothing that shows. */
+ * bits and copies them through a 2 MB buffer: 4096 quads (320 KB) stay well inside both. Mesa
+ * gives a larger draw fresh memory each time (16384 quads: six times the page faults). */
 static const size_t MAX_QUADS = 4096;
+const size_t t2d2gl_quadsPorLote = MAX_QUADS;
 static VerticeLote vertices[MAX_QUADS * 4];
 static size_t quads;
 /* Whether the quads queued differ in colour; if not, all have corUnica and the colour goes to
@@ -35,15 +36,35 @@ static GLubyte corUnica[4];
 static bool vistaPropria;
 static int larguraTela, alturaTela;
 
+/* Whether the vertex and texture coordinate arrays are on. A driver may drop what it made for
+ * an array when the array is turned off (Mesa gave each draw fresh memory: six times the page
+ * faults of one draw at 20,000 sprites), so natively they stay on between draws until a program
+ * takes OpenGL over (t2d2gl_DevolveArrays). The browser's emulation draws immediate mode with
+ * client arrays of its own, so there they go off after every draw. */
+static bool arraysLigados;
+
 bool t2d2gl_lotes = true;
 unsigned long t2d2gl_envios;
+
+void t2d2gl_DevolveArrays()
+{
+    t2d2gl_Descarrega();
+    if (!arraysLigados)
+        return;
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    arraysLigados = false;
+}
 
 void t2d2gl_Descarrega()
 {
     if (quads == 0)
         return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (!arraysLigados) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        arraysLigados = true;
+    }
     glVertexPointer(2, GL_FLOAT, sizeof(VerticeLote), &vertices[0].x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(VerticeLote), &vertices[0].u);
     if (variaCor) {
@@ -59,15 +80,18 @@ void t2d2gl_Descarrega()
         const GLubyte* c = vertices[quads * 4 - 1].cor;
         glColor4ub(c[0], c[1], c[2], c[3]);
     }
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
     quads = 0;
     ++t2d2gl_envios;
+#ifdef __EMSCRIPTEN__
+    t2d2gl_DevolveArrays();
+#endif
 }
 
 void t2d2gl_DescartaLote()
 {
     quads = 0;
+    /* A new context starts with its arrays off. */
+    arraysLigados = false;
 }
 
 void t2d2gl_Quad(const GLfloat* x, const GLfloat* y, GLfloat u0, GLfloat v0, GLfloat u1,
