@@ -14,13 +14,6 @@
 #include <memory>
 #include <string>
 
-// The level's file: the browser's library reads no XML, so the page gets the same level as
-// Tiled JSON (niveis/plataforma.tmj, checked against the .tmx by the map tests).
-#ifdef __EMSCRIPTEN__
-#define NIVEL "/plataforma.tmj"
-#else
-#define NIVEL "/plataforma.tmx"
-#endif
 
 enum { LARGURA_TELA = 640, ALTURA_TELA = 480, JOGADOR = 0, PATRULHA = 1 };
 
@@ -96,7 +89,7 @@ bool ExecutaCena(const std::string& dados, const std::string& temporaria, long q
     if (!RegistraTipos(temporaria))
         return false;
     // The tileset's own picture becomes the blocks; marker code c is tile 16 + c, block 17 + c.
-    const unsigned mapa = T2D2M_CarregaMapa((dados + NIVEL).c_str(), nullptr);
+    const unsigned mapa = T2D2M_CarregaMapa((dados + "/plataforma.tmx").c_str(), nullptr);
     const int cenario = T2D2M_CamadaPorNome(mapa, "cenario");
     if (mapa == 0 || cenario < 0 ||
         !T2D2M_DefineMarcas(mapa, T2D2M_CamadaPorNome(mapa, "marcas"), 17) ||

@@ -11,13 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-// The level's file: the browser's library reads no XML, so the page gets the same level as
-// Tiled JSON (niveis/plataforma.tmj, checked against the .tmx by the map tests).
-#ifdef __EMSCRIPTEN__
-#define NIVEL "/plataforma.tmj"
-#else
-#define NIVEL "/plataforma.tmx"
-#endif
 
 namespace {
 
@@ -32,7 +25,7 @@ int main(int argc, char** argv)
 {
     long quadros = argc > 1 ? strtol(argv[1], nullptr, 10) : -1;
     std::string pasta = argc > 2 ? argv[2] : ZENTRIVO_NIVEIS_DIR;
-    std::string arquivo = pasta + NIVEL;
+    std::string arquivo = pasta + "/plataforma.tmx";
 
     if (!T2D2_Inicia(LARGURA, ALTURA, T2D2_JANELA, T2D2_DESENHO_OPENGL, "Torvex2D 2 - mapas"))
         return 1;

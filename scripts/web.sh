@@ -7,7 +7,8 @@
 #   bash scripts/web.sh           the same, then serves build-web on http://127.0.0.1:8000/
 #                                 until interrupted
 # The pictures and sounds come from the native asset generator (the 'assets' target of build/,
-# and 'niveis' for the map examples' tile picture).
+# and 'niveis' for the map examples' tile picture; 'mapas_web' writes the level with compressed
+# layers for the page's Tiled check).
 # No threads are used, so any static host serves the folder as it is (no special headers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,9 +40,11 @@ fi
 export NODE_PATH=/usr/share/nodejs
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target assets niveis -j"$(nproc)" >/dev/null
+cmake --build build --target assets niveis mapas_web mapas_tiled -j"$(nproc)" >/dev/null
+# The page's Tiled reader links zlib, libzstd and pugixml built for it (cached).
+deps=$(bash platform/web/dependencias.sh | tail -n1)
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DZENTRIVO_WEB_RSRC="$PWD/build/rsrc" >/dev/null
+  -DZENTRIVO_WEB_RSRC="$PWD/build/rsrc" -DZENTRIVO_WEB_DEPS="$deps" >/dev/null
 cmake --build build-web -j"$(nproc)"
 # The examples' index page shows each one as it runs.
 [ $driver -eq 1 ] && node tests/web/galeria.mjs build-web

@@ -3,9 +3,8 @@
 # into a cache outside any build folder, and prints that prefix on its last line.
 #   bash platform/windows/dependencias.sh <thirdparty folder>
 # Sources: Debian's source packages (libsdl1.2 with Debian's patches, sdl-mixer1.2, zlib,
-# libpng1.6, libjpeg-turbo, libogg, libvorbis, pugixml, libzstd), fetched through a private apt
-# configuration (the machine's is never touched; the main archive's stanzas of its
-# debian.sources, as deb-src), and SDL_image 1.2 from the thirdparty folder
+# libpng1.6, libjpeg-turbo, libogg, libvorbis, pugixml, libzstd), fetched by
+# scripts/fontes-debian.sh (a private apt configuration), and SDL_image 1.2 from the thirdparty folder
 # (checked against the sha256 its README gives). googletest comes from the machine's own
 # /usr/src/googletest, for the unit tests only.
 # Cache: ${XDG_CACHE_HOME:-~/.cache}/zentrivo/win-deps-<hash>, the hash covering every source
@@ -18,7 +17,7 @@ terceiros=$(cd "$1" && pwd)
 aqui=$(cd "$(dirname "$0")" && pwd)
 ALVO=x86_64-w64-mingw32
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zentrivo
-fontes=$cache/win-src
+fontes=$cache/fontes-debian
 mkdir -p "$fontes"
 JOBS=${JOBS:-2}
 
@@ -34,36 +33,14 @@ if [ -n "$esperado" ] && [ "$esperado" != "$obtido" ]; then
   exit 3
 fi
 
-falta=()
-for p in "${PACOTES[@]}"; do
-  ls "$fontes/${p}_"*.dsc >/dev/null 2>&1 || falta+=("$p")
-done
-if [ ${#falta[@]} -gt 0 ]; then
-  # A private apt configuration: the machine's own archive, as deb-src.
-  apt_dir=$cache/apt-src
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  origem=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$origem" ]; then
-    # The security archive serves no sources here: only the main archive's stanzas are kept.
-    awk -v RS= -v ORS='\n\n' '!/security/' "$origem" | sed 's/^Types:.*/Types: deb-src/' \
-      > "$apt_dir/fontes.sources"
-  else
-    echo "no $origem to take the archive's address from" >&2
-    exit 1
-  fi
-  O=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir"
-     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-  apt-get "${O[@]}" -qq update
-  (cd "$fontes" && apt-get "${O[@]}" -qq source --download-only "${falta[@]}")
-fi
+bash "$aqui/../../scripts/fontes-debian.sh" "$fontes" "${PACOTES[@]}"
+source "$aqui/../../scripts/dependencias-comum.sh"
 
 ferramentas=$( { $ALVO-gcc-posix --version | head -n1; $ALVO-g++-posix --version | head -n1;
                  dpkg-query -W -f='${Package} ${Version}\n' mingw-w64-common binutils-mingw-w64-x86-64 2>/dev/null || true; } )
-hash=$( { (cd "$fontes" && sha256sum $(for p in "${PACOTES[@]}"; do
-            sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$(ls ${p}_*.dsc | sort | tail -n1)" | awk 'NF==3{print $3}'
-          done) "$(ls ${PACOTES[0]}_*.dsc)" | cut -d' ' -f1);
+hash=$( { somas_fontes "${PACOTES[@]}";
           echo "$obtido"; echo "$ferramentas";
-          sha256sum "$aqui/dependencias.sh" "$aqui/mingw-w64.cmake" | cut -d' ' -f1;
+          sha256sum "$aqui/dependencias.sh" "$aqui/mingw-w64.cmake" "$aqui/../../scripts/dependencias-comum.sh" | cut -d" " -f1;
           [ -d /usr/src/googletest ] && dpkg-query -W -f='${Version}\n' googletest 2>/dev/null || true; } |
         sha256sum | cut -c1-16)
 prefixo=$cache/win-deps-$hash
@@ -87,33 +64,6 @@ export CC=$ALVO-gcc-posix CXX=$ALVO-g++-posix AR=$ALVO-ar RANLIB=$ALVO-ranlib
 CM=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$aqui/mingw-w64.cmake" -DT2D2_WIN_DEPS="$P"
     -DCMAKE_INSTALL_PREFIX="$P" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 AUTO=(--host=$ALVO --prefix="$P")
-
-# Unpacks a source package (with Debian's patches) and enters it.
-desempacota() {
-  local pacote=$1
-  rm -rf "$obra/src/$pacote"
-  dpkg-source --no-check -x "$(ls "$fontes/${pacote}_"*.dsc | sort | tail -n1)" "$obra/src/$pacote" >/dev/null
-  cd "$obra/src/$pacote"
-}
-# Keeps a licence text of the part being built, for whatever ships from the prefix.
-licenca() {
-  mkdir -p "$P/licencas"
-  cp "$1" "$P/licencas/$2"
-}
-# Runs a part unless it finished before; its output goes to a log, shown when it fails.
-parte() {
-  local nome=$1; shift
-  [ -f "$obra/.feito-$nome" ] && return 0
-  local t=$(date +%s)
-  echo "dependencies: building $nome" >&2
-  if ! ( "$@" ) > "$obra/$nome.log" 2>&1; then
-    tail -n 40 "$obra/$nome.log" >&2
-    echo "dependencies: $nome failed (log: $obra/$nome.log)" >&2
-    exit 1
-  fi
-  echo "dependencies: $nome took $(( $(date +%s) - t )) s" >&2
-  touch "$obra/.feito-$nome"
-}
 
 faz_zlib() {
   desempacota zlib

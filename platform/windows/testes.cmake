@@ -69,6 +69,10 @@ foreach(src ${fontes})
   set_target_properties(${nome} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testes)
   list(APPEND ZENTRIVO_TESTES_WIN ${nome})
 endforeach()
+if(TARGET mac_mapa_tiled)
+  # Its maps' compressed layers are written by the shared helper.
+  target_sources(mac_mapa_tiled PRIVATE ${testes}/support/tiled_codifica.cpp)
+endif()
 if(TARGET test_game_e2e)
   # The start-up's music call is observed where it reaches the mixer.
   target_link_options(test_game_e2e PRIVATE -Wl,--wrap=Mix_PlayMusic)

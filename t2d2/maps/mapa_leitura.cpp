@@ -285,7 +285,9 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
                                           0x0000FF00, 0x00FF0000, 0xFF000000);
     if (!s)
         return nullptr;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    /* Locked whatever SDL_MUSTLOCK says: where a surface's pixels live elsewhere than its memory
+     * (the browser keeps them on a canvas), only the unlock hands them over. */
+    if (SDL_LockSurface(s) != 0) {
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -306,8 +308,7 @@ SDL_Surface* MontaGraficos(const Cabecalho& c, const T2D2M_Mapa* m, Trecho estru
                           destino + 4 * x);
         }
     }
-    if (SDL_MUSTLOCK(s))
-        SDL_UnlockSurface(s);
+    SDL_UnlockSurface(s);
     *blocos = int(nBlocos);
     return s;
 }

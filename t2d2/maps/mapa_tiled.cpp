@@ -493,10 +493,16 @@ long TilesNaImagem(long pixels, long tile, const T2D2T_Tileset& t)
     return passo > 0 ? (pixels - t.margem + t.espacamento) / passo : 0;
 }
 
+/* A blank RGBA picture, locked for composing: where a surface's pixels live elsewhere than its
+ * memory (the browser keeps them on a canvas), only the unlock hands them over. */
 SDL_Surface* NovaRGBA(long largura, long altura)
 {
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, int(largura), int(altura), 32,
                                           0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (s && SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     if (s)
         memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
     return s;
@@ -605,10 +611,12 @@ bool Comporimagem(Leitor* l, const Conversor& cv, T2D2M_Graficos* g, Imagens* im
         return l->Falha("sem mem\xF3ria para a imagem de blocos");
     for (size_t i = 0; i < cv.d->tilesets.size(); ++i)
         if (!ComporTileset(l, cv, q, i, imagens)) {
+            SDL_UnlockSurface(q.s);
             SDL_FreeSurface(q.s);
             return false;
         }
     ComporVariantes(cv, q);
+    SDL_UnlockSurface(q.s);
     g->imagem = q.s;
     g->blocos = int(blocos);
     return true;

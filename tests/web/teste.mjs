@@ -4,8 +4,10 @@
 // sound reaches the page's output; quitting ends the program, says so and leaves the page
 // silent; each example runs a few seconds without an error; the two back-ends start in turn in
 // one page in every order; on a phone's screen the canvas fits and the game plays by touch; after
-// one visit the game reaches its menu with the network gone; a gamepad drives the joystick example.
+// one visit the game reaches its menu with the network gone; a gamepad drives the joystick example;
+// the example level with CSV, zlib and zstd layers reads and draws in the page as natively.
 // Usage: node tests/web/teste.mjs <source tree>   (build-web/ and build/zentrivo built)
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, abreNavegador, abrePagina, espera } from './comum.mjs';
@@ -361,6 +363,40 @@ async function exemplos(servidor, nav) {
   }
 }
 
+// Tiled maps in the page: the map examples' level with CSV, zlib and zstd layers loaded and drawn
+// by the software back-end in the page, each with the native program's cells (hashed) and its
+// pixels (averages of 32 x 32 blocks; the canvas rounds translucent blending its own way).
+async function mapasTiled(servidor, nav) {
+  const linhas = (texto) => texto.split('\n').filter((l) => /^plataforma.*drawn/.test(l)).map((l) => {
+    const [, nome, celulas, medias] = l.match(/^(\S+): (.*), drawn ([0-9a-f]*)$/) || [];
+    return { nome, celulas, medias: Buffer.from(medias || '', 'hex') };
+  });
+  const nativo = execFileSync(path.join(raiz, 'build', 'tests', 'mapas_tiled'),
+    [path.join(raiz, 'build', 'tests', 'mapas_web')],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' }, encoding: 'latin1' });
+  const { pagina, registro } = await abrePagina(nav);
+  await pagina.goto(`${servidor.url}/testes/mapas_tiled.html`);
+  try {
+    await espera(() => registro.linhas.some((l) => l.startsWith('maps done')) || registro.erros.length, 30000, 'the maps');
+  } catch (e) { /* reported below */ }
+  const daPagina = linhas(registro.linhas.join('\n'));
+  const esperadas = linhas(nativo);
+  verifica(registro.erros.length === 0, `Tiled maps: no page error ${registro.erros.join(' | ')}`);
+  const iguais = (a, b) => a.celulas === b.celulas && Buffer.compare(a.medias, b.medias) === 0;
+  verifica(esperadas.length === 3 && esperadas[0].medias.some((v, i) => v !== esperadas[0].medias[i % 3]) &&
+           iguais(esperadas[0], esperadas[1]) && iguais(esperadas[0], esperadas[2]),
+    `Tiled maps: natively the CSV, zlib and zstd copies load and draw alike (${esperadas.map((e) => e.nome + ': ' + e.celulas).join('; ')})`);
+  for (const [i, enc] of ['CSV', 'zlib', 'zstd'].entries()) {
+    const p = daPagina[i], n = esperadas[i];
+    let maior = Infinity;
+    if (p && n && p.medias.length === n.medias.length && p.medias.length > 0)
+      maior = Math.max(...p.medias.map((v, j) => Math.abs(v - n.medias[j])));
+    verifica(p && n && p.nome === n.nome && p.celulas === n.celulas && maior <= 4,
+      `Tiled maps: the ${enc} level reads in the page with the native cells (${p && p.celulas}) and draws as natively (largest difference of a block's average ${maior})`);
+  }
+  await pagina.close();
+}
+
 // Screens match when at most this fraction of their pixels differ by more than 16 in a channel.
 // The page decodes its pictures with the browser's decoders (libjpeg-turbo and a PNG decoder, as
 // natively) and the screens come out equal; the program's own decoder (stb_image, the fallback)
@@ -412,6 +448,7 @@ try {
   verifica(b.registro.linhas.includes('Encerrando a SDL.'), 'quitting: the shutdown lines reach the console');
   await exemplos(servidor, nav);
   await ordens(servidor, nav);
+  await mapasTiled(servidor, nav);
   await toques(servidor, nav, ref);
   await semRede(servidor, nav, ref);
   await pad(servidor, nav);
