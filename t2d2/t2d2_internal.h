@@ -202,6 +202,8 @@ void t2d2gl_Descarrega();
 /* Sends the queued quads and turns off the client arrays the batch leaves on between draws, so
  * that a program's own OpenGL calls find them as it left them. */
 void t2d2gl_DevolveArrays();
+/* Before a context is made: lets the driver's per-draw buffers stay in the C heap (glibc). */
+void t2d2gl_PreparaMemoria();
 /* Drops the queued quads unsent (the context they were meant for is gone). */
 void t2d2gl_DescartaLote();
 /* Quads a batch holds before it is sent anyway. */

@@ -11,6 +11,7 @@
  */
 #include "t2d2/t2d2_internal.h"
 
+#include <cstdlib>
 #include <cstring>
 
 /* Position, texture coordinate and colour of a corner, interleaved: one array the driver (and
@@ -84,6 +85,22 @@ void t2d2gl_Descarrega()
     ++t2d2gl_envios;
 #ifdef __EMSCRIPTEN__
     t2d2gl_DevolveArrays();
+#endif
+}
+
+void t2d2gl_PreparaMemoria()
+{
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    /* A software driver (Mesa's llvmpipe) allocates and frees buffers of about a megabyte for
+     * every draw. glibc gives such blocks back to the system when they are freed, so each draw
+     * took fresh pages (two to three times the main thread's time of one draw of everything, at
+     * 20,000 sprites). glibc stops doing so for blocks up to the size of the largest one it has
+     * seen freed: one freed block of BLOCO_MODELO bytes makes the driver's blocks stay in the
+     * heap, as a program that draws everything in one draw gets after its first frame. Nothing
+     * is kept by it; the volatile pointer keeps the compiler from leaving the pair out. */
+    static const size_t BLOCO_MODELO = size_t(16) << 20;
+    void* volatile bloco = malloc(BLOCO_MODELO);
+    free(bloco);
 #endif
 }
 

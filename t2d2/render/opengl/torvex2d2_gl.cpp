@@ -320,6 +320,7 @@ bool T2D2GL_Inicia(unsigned largura, unsigned altura, int modoVideo, const char*
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
 
     t2d2gl_DescartaLote();
+    t2d2gl_PreparaMemoria();
     screen = SDL_SetVideoMode(int(largura), int(altura), 32, flags);
     if (!screen) {
         printf(MSG_FALHOU_MODO);
