@@ -11,6 +11,7 @@
 // figure of its own: a Tiled map fills the same map entry as an FMP map, drawn by the same code.
 // Software back-end (SDL's dummy video driver without a display).
 #include "bench_util.h"
+#include "tiled_codifica.h"
 
 #include "t2d2/torvex2d2.h"
 
@@ -32,21 +33,7 @@
 
 namespace {
 
-std::string Base64(const std::vector<unsigned char>& b)
-{
-    static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string s;
-    s.reserve(b.size() / 3 * 4 + 4);
-    for (size_t i = 0; i < b.size(); i += 3) {
-        Uint32 v = Uint32(b[i]) << 16 | (i + 1 < b.size() ? Uint32(b[i + 1]) << 8 : 0) |
-                   (i + 2 < b.size() ? b[i + 2] : 0);
-        s += a[v >> 18 & 63];
-        s += a[v >> 12 & 63];
-        s += i + 1 < b.size() ? a[v >> 6 & 63] : '=';
-        s += i + 2 < b.size() ? a[v & 63] : '=';
-    }
-    return s;
-}
+using t2d2test::Base64;
 
 std::vector<unsigned char> DeBase64(const char* s)
 {

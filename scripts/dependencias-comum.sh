@@ -34,3 +34,19 @@ somas_fontes() {
      sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$(ls ${p}_*.dsc | sort | tail -n1)" | awk 'NF==3{print $1}'
    done)
 }
+# Ends the script, printing the prefix, when a finished build of it is cached; otherwise sets up
+# its build folder (obra, with P inside it), renamed to the prefix only once everything is in:
+# an interrupted build never passes for a finished one, and a later run resumes after the last
+# finished part.
+prepara_obra() {
+  prefixo=$1
+  if [ -f "$prefixo/.pronto" ]; then
+    echo "$2: cached in $prefixo" >&2
+    echo "$prefixo"
+    exit 0
+  fi
+  obra=$prefixo.obra
+  P=$obra/prefixo
+  mkdir -p "$obra/src" "$P"
+  inicio=$(date +%s)
+}

@@ -19,18 +19,7 @@ source "$aqui/../../scripts/dependencias-comum.sh"
 hash=$( { somas_fontes "${PACOTES[@]}"; emcc --version | head -n1;
           sha256sum "$aqui/dependencias.sh" "$aqui/../../scripts/dependencias-comum.sh" | cut -d' ' -f1; } |
         sha256sum | cut -c1-16)
-prefixo=$cache/web-deps-$hash
-if [ -f "$prefixo/.pronto" ]; then
-  echo "web dependencies: cached in $prefixo" >&2
-  echo "$prefixo"
-  exit 0
-fi
-
-# Into a folder of its own, renamed to the final name only once everything is in.
-obra=$prefixo.obra
-P=$obra/prefixo
-mkdir -p "$obra/src" "$P"
-inicio=$(date +%s)
+prepara_obra "$cache/web-deps-$hash" "web dependencies"
 # emcc's tools need Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 CM=(-DCMAKE_INSTALL_PREFIX="$P" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)

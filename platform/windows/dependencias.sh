@@ -43,20 +43,9 @@ hash=$( { somas_fontes "${PACOTES[@]}";
           sha256sum "$aqui/dependencias.sh" "$aqui/mingw-w64.cmake" "$aqui/../../scripts/dependencias-comum.sh" | cut -d" " -f1;
           [ -d /usr/src/googletest ] && dpkg-query -W -f='${Version}\n' googletest 2>/dev/null || true; } |
         sha256sum | cut -c1-16)
-prefixo=$cache/win-deps-$hash
-if [ -f "$prefixo/.pronto" ]; then
-  echo "dependencies: cached in $prefixo" >&2
-  echo "$prefixo"
-  exit 0
-fi
+prepara_obra "$cache/win-deps-$hash" dependencies
 
 # ---- Build -------------------------------------------------------------------------------------
-# Into a folder of its own, renamed to the final name only once everything is in: an interrupted
-# build never passes for a finished one, and a later run resumes after the last finished part.
-obra=$prefixo.obra
-P=$obra/prefixo
-mkdir -p "$obra/src" "$P"
-inicio=$(date +%s)
 export PKG_CONFIG_LIBDIR=$P/lib/pkgconfig PKG_CONFIG_PATH=
 export CPPFLAGS="-I$P/include" LDFLAGS="-L$P/lib"
 export CFLAGS="-O2" CXXFLAGS="-O2"
