@@ -1,6 +1,7 @@
 # Sourced by the scripts that build a flavour's dependencies from Debian's source packages
 # (platform/windows/dependencias.sh, platform/web/dependencias.sh). Expects: fontes (the
-# fetched packages), obra (the build folder), P (the prefix being filled).
+# fetched packages), obra (the build folder), P (the prefix being filled); for the CMake parts,
+# CM (the flavour's cmake options), CONFIGURA (what wraps cmake's configure, if anything) and JOBS.
 
 # Unpacks a source package (with Debian's patches) and enters it.
 desempacota() {
@@ -49,4 +50,20 @@ prepara_obra() {
   P=$obra/prefixo
   mkdir -p "$obra/src" "$P"
   inicio=$(date +%s)
+}
+# The Tiled reader's libzstd and pugixml, static, as both flavours build them.
+faz_zstd() {
+  desempacota libzstd
+  "${CONFIGURA[@]}" cmake -S build/cmake -B b "${CM[@]}" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+    -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF
+  cmake --build b -j"$JOBS"
+  cmake --install b
+  licenca LICENSE zstd.txt
+}
+faz_pugixml() {
+  desempacota pugixml
+  "${CONFIGURA[@]}" cmake -S . -B b "${CM[@]}" -DPUGIXML_BUILD_TESTS=OFF
+  cmake --build b -j"$JOBS"
+  cmake --install b
+  licenca LICENSE.md pugixml.md
 }

@@ -22,6 +22,7 @@ hash=$( { somas_fontes "${PACOTES[@]}"; emcc --version | head -n1;
 prepara_obra "$cache/web-deps-$hash" "web dependencies"
 # emcc's tools need Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
+CONFIGURA=(emcmake)
 CM=(-DCMAKE_INSTALL_PREFIX="$P" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 
 faz_zlib() {
@@ -32,22 +33,6 @@ faz_zlib() {
   sed -n '/Copyright (C)/,/madler@alumni/p' zlib.h > "$obra/zlib-licenca.txt"
   licenca "$obra/zlib-licenca.txt" zlib.txt
 }
-faz_zstd() {
-  desempacota libzstd
-  emcmake cmake -S build/cmake -B b "${CM[@]}" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
-    -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF
-  cmake --build b -j"$JOBS"
-  cmake --install b
-  licenca LICENSE zstd.txt
-}
-faz_pugixml() {
-  desempacota pugixml
-  emcmake cmake -S . -B b "${CM[@]}" -DPUGIXML_BUILD_TESTS=OFF
-  cmake --build b -j"$JOBS"
-  cmake --install b
-  licenca LICENSE.md pugixml.md
-}
-
 parte zlib faz_zlib
 parte zstd faz_zstd
 parte pugixml faz_pugixml

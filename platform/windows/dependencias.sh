@@ -50,6 +50,7 @@ export PKG_CONFIG_LIBDIR=$P/lib/pkgconfig PKG_CONFIG_PATH=
 export CPPFLAGS="-I$P/include" LDFLAGS="-L$P/lib"
 export CFLAGS="-O2" CXXFLAGS="-O2"
 export CC=$ALVO-gcc-posix CXX=$ALVO-g++-posix AR=$ALVO-ar RANLIB=$ALVO-ranlib
+CONFIGURA=()
 CM=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$aqui/mingw-w64.cmake" -DT2D2_WIN_DEPS="$P"
     -DCMAKE_INSTALL_PREFIX="$P" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 AUTO=(--host=$ALVO --prefix="$P")
@@ -124,21 +125,6 @@ faz_mixer() {
   nm_ogg=$($ALVO-nm "$P/lib/libSDL_mixer.a" | grep -c ' T OGG_' || true)
   [ "$nm_ogg" -gt 0 ] || { echo "SDL_mixer was configured without OGG"; return 1; }
   licenca COPYING SDL_mixer.txt
-}
-faz_zstd() {
-  desempacota libzstd
-  cmake -S build/cmake -B b "${CM[@]}" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
-    -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF
-  cmake --build b -j"$JOBS"
-  cmake --install b
-  licenca LICENSE zstd.txt
-}
-faz_pugixml() {
-  desempacota pugixml
-  cmake -S . -B b "${CM[@]}" -DPUGIXML_BUILD_TESTS=OFF
-  cmake --build b -j"$JOBS"
-  cmake --install b
-  licenca LICENSE.md pugixml.md
 }
 # For the unit tests only: kept apart so that nothing shipped can pick it up.
 faz_gtest() {
