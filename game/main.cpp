@@ -57,6 +57,15 @@ int DesenhoTela()
 }
 #endif
 
+// Whether the language menu shows before the common assets are loaded, loading them between its
+// frames. So in the page, where a player would otherwise wait for every picture of every level
+// to be decoded; natively the menu comes after them all.
+#ifdef __EMSCRIPTEN__
+constexpr bool carregaNoMenu = true;
+#else
+constexpr bool carregaNoMenu = false;
+#endif
+
 // Everything the entry holds for the whole run.
 struct Jogo {
     T2D2_Botao* teclas = nullptr;
@@ -80,9 +89,9 @@ struct Jogo {
     Partida partida = {};
 };
 
-// When an asset is loaded: the loading picture alone first, then the rest while it shows, and
-// the pictures of one language once it is chosen.
-enum Fase { CARREGANDO, COMUM, IDIOMA };
+// When an asset is loaded: the loading picture alone first, then the language menu's picture and
+// the rest while it shows, and the pictures of one language once it is chosen.
+enum Fase { CARREGANDO, IDIOMAS, COMUM, IDIOMA };
 enum Tipo { SPRITE, EFEITO, MUSICA };
 
 struct Ativo {
@@ -99,7 +108,7 @@ struct Ativo {
 // Every asset of the game, in load order.
 const Ativo ativos[] = {
     {CARREGANDO, SPRITE, "loading.jpg", nullptr, 0, 0, HANDLE(sprLoading)},
-    {COMUM, SPRITE, "menu_idiomas.jpg", nullptr, 0, 0, HANDLE(sprIdiomas)},
+    {IDIOMAS, SPRITE, "menu_idiomas.jpg", nullptr, 0, 0, HANDLE(sprIdiomas)},
     {COMUM, SPRITE, "preto.png", nullptr, 0, 0, HANDLE(sprPreto)},
     {COMUM, SPRITE, "gordura.png", nullptr, 70, 60, HANDLE(spIn)},
     {COMUM, SPRITE, "sprite_2.png", nullptr, 80, 80, HANDLE(spL)},
@@ -164,21 +173,50 @@ void Antecipa(Fase fase, int lingua)
             T2D2_AntecipaSpriteSet(Caminho(a, lingua).c_str());
 }
 
+// The assets of one phase still to load, in table order.
+struct Pendentes {
+    Fase fase;
+    int lingua;
+    size_t proximo;
+};
+
+// The next asset still to load, or null.
+const Ativo* Proximo(Pendentes& p)
+{
+    const size_t n = sizeof ativos / sizeof ativos[0];
+    while (p.proximo < n && ativos[p.proximo].fase != p.fase)
+        ++p.proximo;
+    return p.proximo < n ? &ativos[p.proximo] : nullptr;
+}
+
+// Loads the next asset still to load; false when none is left.
+bool CarregaProximo(Jogo& j, Pendentes& p)
+{
+    if (!Proximo(p))
+        return false;
+    const Ativo& a = ativos[p.proximo++];
+    std::string caminho = Caminho(a, p.lingua);
+    unsigned& h = a.handle(j);
+    switch (a.tipo) {
+    case SPRITE: h = T2D2_CarregaSpriteSet(caminho.c_str(), a.largura, a.altura); break;
+    case EFEITO: h = TA2_CarregaEfeito(caminho.c_str()); break;
+    case MUSICA: h = TA2_CarregaMusica(caminho.c_str()); break;
+    }
+    return true;
+}
+
+void CarregaRestantes(Jogo& j, Pendentes& p)
+{
+    while (CarregaProximo(j, p)) {
+    }
+}
+
 // Loads the assets of one phase in table order; lingua picks the language's files.
 void Carrega(Jogo& j, Fase fase, int lingua)
 {
     Antecipa(fase, lingua);
-    for (const Ativo& a : ativos) {
-        if (a.fase != fase)
-            continue;
-        std::string caminho = Caminho(a, lingua);
-        unsigned& h = a.handle(j);
-        switch (a.tipo) {
-        case SPRITE: h = T2D2_CarregaSpriteSet(caminho.c_str(), a.largura, a.altura); break;
-        case EFEITO: h = TA2_CarregaEfeito(caminho.c_str()); break;
-        case MUSICA: h = TA2_CarregaMusica(caminho.c_str()); break;
-        }
-    }
+    Pendentes p = {fase, lingua, 0};
+    CarregaRestantes(j, p);
 }
 
 // Starts the library full screen (OpenGL natively), then the audio part; false when the library
@@ -217,8 +255,10 @@ void MostraCarregando(Jogo& j)
 }
 
 // The language menu: P loads the Portuguese pictures, E the English ones, ESC asks to quit
-// (false). Examined in that order, on the frame a key goes down.
-bool MenuIdiomas(Jogo& j)
+// (false). Examined in that order, on the frame a key goes down. What is still pending of the
+// common assets loads while the menu shows, one asset a frame once its file is at hand (so the
+// menu keeps answering), and wholly before a language's.
+bool MenuIdiomas(Jogo& j, Pendentes& comuns)
 {
     int nada_pressionado = 1;
     int fim = 0;
@@ -226,10 +266,12 @@ bool MenuIdiomas(Jogo& j)
         T2D2_LimpaTela();
         T2D2_DesenhaSprite(j.sprIdiomas, 0, 0, 0);
         if (j.teclas[T2D2_P].pressionado) {
+            CarregaRestantes(j, comuns);
             Carrega(j, IDIOMA, 0);
             nada_pressionado = 0;
             idioma = 0;
         } else if (j.teclas[T2D2_E].pressionado) {
+            CarregaRestantes(j, comuns);
             Carrega(j, IDIOMA, 1);
             nada_pressionado = 0;
             idioma = 1;
@@ -238,6 +280,9 @@ bool MenuIdiomas(Jogo& j)
             fim = 1;
         }
         T2D2_Sincroniza(60);
+        const Ativo* a = nada_pressionado ? Proximo(comuns) : nullptr;
+        if (a && T2D2_ArquivoPronto(Caminho(*a, comuns.lingua).c_str()))
+            CarregaProximo(j, comuns);
     }
     return !fim;
 }
@@ -323,6 +368,7 @@ int SDL_main(int, char**)
 {
     // Decoding starts while the library starts, and goes on while the loading picture shows.
     Antecipa(CARREGANDO, idioma);
+    Antecipa(IDIOMAS, idioma);
     Antecipa(COMUM, idioma);
     if (!IniciaTorvex())
         return 1;
@@ -330,8 +376,11 @@ int SDL_main(int, char**)
     j.teclas = T2D2_PegaTeclas();
     Carrega(j, CARREGANDO, idioma);
     MostraCarregando(j);
-    Carrega(j, COMUM, idioma);
-    if (!MenuIdiomas(j))
+    Carrega(j, IDIOMAS, idioma);
+    Pendentes comuns = {COMUM, idioma, 0};
+    if (!carregaNoMenu)
+        CarregaRestantes(j, comuns);
+    if (!MenuIdiomas(j, comuns))
         return Encerra(j);
     CriaObjetos(j);
     TA2_AjustaVolume(10, 100);

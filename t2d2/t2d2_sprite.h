@@ -46,6 +46,12 @@ struct T2D2_SpriteSet {
  * is null or too long. */
 bool T2D2_AntecipaSpriteSet(const char* arquivo);
 
+/* Whether arquivo is at hand for a load: false while it is asked ahead and not yet decoded
+ * (natively by the second thread, in the browser by the page) or, in the browser, still being
+ * downloaded after the start; true for a name not asked for. Lets a program keep drawing (a menu)
+ * and load a file once it is at hand, where a load would wait for it. */
+bool T2D2_ArquivoPronto(const char* arquivo);
+
 /* Turns the opaque magenta pixels (255, 0, 255) of a 32-bit surface into transparent black;
  * other depths and null are left alone. */
 void MagentaParaPontoTransparente(SDL_Surface* surface);

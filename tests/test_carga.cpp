@@ -2,7 +2,7 @@
 // texture uploaded on a set's first draw shows the picture exactly, the one pass that removes
 // magenta and fills the bitmasks gives the pixels and bits of the picture, a set never drawn is
 // freed once, and loads of pictures decoded ahead on the second thread give the same handles,
-// log lines, pixels and masks as plain loads.
+// log lines, pixels and masks as plain loads, their files at hand once decoded.
 #include "fixtures.h"
 #include "harness.h"
 
@@ -329,6 +329,28 @@ TEST_F(CargaGL, DecodingAheadWorksBeforeTheStartAndRefusesBadNames)
     ASSERT_NE(sprites[id - 1].imagem, nullptr);
     EXPECT_EQ(sprites[id - 1].imagem->w, 8);
     EXPECT_EQ(sprites[id - 1].imagem->h, 8);
+}
+
+// A file asked ahead is not at hand until the worker has decoded it; one never asked for is.
+TEST_F(CargaGL, FileIsAtHandOnceDecodedAhead)
+{
+    EXPECT_TRUE(T2D2_ArquivoPronto(nullptr));
+    EXPECT_TRUE(T2D2_ArquivoPronto((*pasta_ / "nunca_pedido.png").c_str()));
+    std::vector<std::string> grandes;
+    for (int i = 0; i < 3; ++i)
+        grandes.push_back(Figura("pronto" + std::to_string(i) + ".png", 1024, 1024, unsigned(i)));
+    for (const std::string& g : grandes)
+        ASSERT_TRUE(T2D2_AntecipaSpriteSet(g.c_str()));
+    // The worker decodes in the order asked: the last is still waiting behind the first.
+    EXPECT_FALSE(T2D2_ArquivoPronto(grandes.back().c_str()));
+    const Uint32 limite = SDL_GetTicks() + 60000;
+    while (!T2D2_ArquivoPronto(grandes.back().c_str()) && SDL_GetTicks() < limite)
+        SDL_Delay(5);
+    ASSERT_TRUE(T2D2_ArquivoPronto(grandes.back().c_str()));
+    unsigned id = T2D2_CarregaSpriteSet(grandes.back().c_str(), 0, 0);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(sprites[id - 1].imagem->w, 1024);
+    EXPECT_TRUE(T2D2_ArquivoPronto(grandes.back().c_str())) << "taken by its load";
 }
 
 // A program that asks for pictures and ends without stopping the library exits cleanly: the

@@ -28,6 +28,17 @@ bool T2D2_AntecipaSpriteSet(const char* arquivo)
     return true;
 }
 
+bool T2D2_ArquivoPronto(const char* arquivo)
+{
+    if (!arquivo)
+        return true;
+    return EM_ASM_INT({
+        var nome = UTF8ToString($0);
+        return (Module.t2d2Pendente && Module.t2d2Pendente(nome)) ||
+               (Module.t2d2Decodificando && Module.t2d2Decodificando(nome)) ? 0 : 1;
+    }, arquivo) != 0;
+}
+
 SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo)
 {
     const auto t0 = std::chrono::steady_clock::now();

@@ -153,7 +153,8 @@
                       tipo: /\.png$/i.test(nome) ? 'image/png' : 'image/jpeg' };
           imagens[nome] = img;
           ++total;
-          fila.push(img);
+          if (nome in nomeadas) poeNaFrente(img, nomeadas[nome]);
+          else fila.push(img);
           avisa();
           despacha();
         }
@@ -162,6 +163,7 @@
     });
   }
 
+  // The absolute, normalised path of a file the program names (its folder is the root).
   function caminho(nome) {
     var partes = [];
     (nome[0] === '/' ? nome : '/' + nome).split('/').forEach(function(p) {
@@ -170,17 +172,36 @@
     });
     return '/' + partes.join('/');
   }
+  Module.t2d2Caminho = caminho;
 
-  // A picture named ahead goes to the front of the queue, after those named before it.
-  var frente = 0;
+  // A picture named ahead goes to the front of the queue, among those named before it in the
+  // order they were named; one named before it arrives (data downloaded after the start) goes
+  // there when it arrives.
+  var frente = 0, vez = 0, nomeadas = {};
+  function poeNaFrente(img, ordem) {
+    img.ordem = ordem;
+    var j = 0;
+    while (j < frente && !(fila[j].ordem > ordem)) ++j;
+    fila.splice(j, 0, img);
+    ++frente;
+  }
   Module.t2d2Antecipa = function(nome) {
-    var img = imagens[caminho(nome)];
-    if (!img || img.estado !== 'fila') return;
+    var c = caminho(nome), img = imagens[c];
+    if (!img) {
+      if (!(c in nomeadas)) nomeadas[c] = vez++;
+      return;
+    }
+    if (img.estado !== 'fila') return;
     var i = fila.indexOf(img);
     if (i < frente) return;
     fila.splice(i, 1);
-    fila.splice(frente, 0, img);
-    ++frente;
+    poeNaFrente(img, vez++);
+  };
+
+  // Whether the page holds the file's picture and has not decoded it yet.
+  Module.t2d2Decodificando = function(nome) {
+    var img = imagens[caminho(nome)];
+    return !!img && img.estado !== 'pronta';
   };
 
   // A task of its own for what follows a load: a load whose picture is ready would otherwise

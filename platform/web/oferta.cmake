@@ -3,7 +3,7 @@
 # the old cache), the web app manifest and its icons (drawn by icones.mjs with node, which
 # emscripten needs anyway). Run by the build after the game is linked:
 #   cmake -DPASTA=<output folder> -DFONTE=<platform/web> -DNODE=<node> -P oferta.cmake
-set(arquivos index.html index.js index.wasm index.data)
+set(arquivos index.html index.js index.wasm index.data restante.data)
 set(digestos "")
 foreach(a ${arquivos})
   file(SHA256 ${PASTA}/${a} d)

@@ -9,8 +9,8 @@
   manifesto.href = 'manifest.webmanifest';
   document.head.appendChild(manifesto);
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  // Once the pictures are ready: the worker's own download of the data would otherwise compete
-  // with the page's first one.
+  // Once the data has arrived and the pictures are ready: the worker's own download of the data
+  // would otherwise compete with the page's.
   var registrado = false;
   function registra() {
     if (registrado) return;
@@ -19,9 +19,10 @@
       console.warn('No offline play: the service worker could not be registered (' + e + ')');
     });
   }
-  var progresso = Module.t2d2Progresso;
+  var progresso = Module.t2d2Progresso, completos = {};
   Module.t2d2Progresso = function(tipo, feitas, total) {
     if (progresso) progresso(tipo, feitas, total);
-    if (feitas === total) setTimeout(registra, 1000);
+    completos[tipo] = feitas === total;
+    if (Object.keys(completos).every(function(t) { return completos[t]; })) setTimeout(registra, 1000);
   };
 })();

@@ -70,12 +70,29 @@ int Comeca(SDL_RWops* rw, const char* magica, size_t n)
 
 }  // namespace
 
+/* Whether the file belongs to data the page downloads after the start and has not yet got. */
+EM_JS(int, t2d2web_ArquivoPendente, (const char* arquivo), {
+    return Module.t2d2Pendente && Module.t2d2Pendente(UTF8ToString(arquivo)) ? 1 : 0;
+});
+
+/* Waits (the page running meanwhile) until such a file has arrived or its download has failed. */
+EM_ASYNC_JS(void, t2d2web_EsperaChegada, (const char* arquivo), {
+    await Module.t2d2Chegada(UTF8ToString(arquivo));
+});
+
+static void EsperaArquivo(const char* arquivo)
+{
+    if (t2d2web_ArquivoPendente(arquivo))
+        t2d2web_EsperaChegada(arquivo);
+}
+
 extern "C" SDL_RWops* t2d2web_RWFromFile(const char* arquivo, const char* modo)
 {
     if (!arquivo || !modo) {
         SDL_SetError("SDL_RWFromFile(): No file or no mode specified");
         return nullptr;
     }
+    EsperaArquivo(arquivo);
     FILE* f = fopen(arquivo, modo);
     if (!f) {
         SDL_SetError("Couldn't open %s", arquivo);
@@ -340,6 +357,8 @@ extern "C" SDL_Surface* t2d2web_SuperficiePronta(void);
 
 extern "C" SDL_Surface* t2d2web_IMG_Load(const char* arquivo)
 {
+    if (arquivo)
+        EsperaArquivo(arquivo);
     if (arquivo && t2d2web_EsperaImagem(arquivo)) {
         SDL_Surface* s = t2d2web_SuperficiePronta();
         /* The copy of a large picture and what the load does with it next (its conversion,

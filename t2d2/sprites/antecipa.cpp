@@ -133,6 +133,15 @@ bool T2D2_AntecipaSpriteSet(const char* arquivo)
     return true;
 }
 
+bool T2D2_ArquivoPronto(const char* arquivo)
+{
+    if (!arquivo)
+        return true;
+    std::lock_guard<std::mutex> l(trava);
+    auto it = Procura(arquivo);
+    return it == pedidos.end() || it->estado == PRONTO;
+}
+
 SDL_Surface* t2d2_DecodificaAntecipado(const char* arquivo)
 {
     const auto t0 = std::chrono::steady_clock::now();

@@ -1,10 +1,11 @@
 // Benchmark of the browser flavour in headless Chromium, in one run: frames per second (median)
 // and the 99th percentile of the frame interval during attempts (at least 20 s of them, attempt
 // after attempt); from navigation to the progress bar's first paint and to the language menu,
-// cold cache, on the loopback (median of 3) and on a throttled link (20 Mbit/s, 40 ms round
-// trip), with the longest main-thread task while loading and the time the page's workers spent
-// decoding pictures; the page's download size gzipped, and the peak size of the wasm heap. Beside the attempt's frame intervals, in the same
-// run and browser, two floors: an empty page that only loops on animation frames (measured for
+// and to the end of the whole load (the rest of the data arrives while the menu shows), cold
+// cache, on the loopback (median of 3) and on a throttled link (20 Mbit/s, 40 ms round trip),
+// with the longest main-thread task while loading and the time the page's workers spent
+// decoding pictures; the page's download size gzipped, and the peak size of the wasm heap.
+// Beside the attempt's frame intervals, in the same run and browser, two floors: an empty page that only loops on animation frames (measured for
 // 10 s before and after the game), and the game page's own animation frames during the attempts
 // (what the browser delivered to that page while it played): a busy machine shows in them too.
 // Usage: node tests/web/bench.mjs [folder of the game's page, default build-web/zentrivo]
@@ -56,6 +57,17 @@ function gravaRaf() {
   requestAnimationFrame(passo);
 }
 
+// When the page's loading ends: the first time its progress is hidden after the program has
+// presented a frame.
+function gravaFimDaCarga() {
+  const olha = () => {
+    const carga = document.getElementById('carga');
+    if (carga && carga.className === 'pronta' && window.Module && Module.t2d2NQuadros > 0) window.t2d2Pronta = performance.now();
+    else requestAnimationFrame(olha);
+  };
+  requestAnimationFrame(olha);
+}
+
 // Every main-thread task over 50 ms, from the page's start.
 function gravaTarefas() {
   window.t2d2Longas = [];
@@ -78,16 +90,19 @@ async function carrega(nav, url, lento) {
   await pagina.evaluateOnNewDocument(gravaQuadros);
   await pagina.evaluateOnNewDocument(gravaRaf);
   await pagina.evaluateOnNewDocument(gravaTarefas);
+  await pagina.evaluateOnNewDocument(gravaFimDaCarga);
   await pagina.goto(url);
-  // The loading picture takes two frames; the third is the language menu's.
+  // The loading picture takes two frames; the third is the language menu's. The rest of the
+  // data arrives and is decoded while it shows: the load ends when the progress bar goes.
   await espera(() => pagina.evaluate(() => window.t2d2Gravados.length >= 3), 180000, 'the language menu');
+  await espera(() => pagina.evaluate(() => window.t2d2Pronta !== undefined), 180000, 'the whole load');
   const r = await pagina.evaluate(() => {
-    const menu = window.t2d2Gravados[2][0];
+    const menu = window.t2d2Gravados[2][0], tudo = window.t2d2Pronta;
     const pintura = performance.getEntriesByType('paint').find((e) => e.name === 'first-paint');
     const barra = document.getElementById('barra');
-    const longas = window.t2d2Longas.filter(([t]) => t < menu);
+    const longas = window.t2d2Longas.filter(([t]) => t < tudo);
     return {
-      menu, barra: barra && pintura ? pintura.startTime : NaN,
+      menu, tudo, barra: barra && pintura ? pintura.startTime : NaN,
       longa: Math.max(0, ...longas.map(([, d]) => d)), nLongas: longas.length,
       decodificacao: (Module.t2d2Decodificacoes || []).reduce((a, [, ms]) => a + ms, 0),
       imagens: (Module.t2d2Decodificacoes || []).length,
@@ -117,6 +132,7 @@ try {
   console.log(`navigation to progress bar ${s2(mediana3('barra'))} s (loopback, median of 3), ${s2(lento.barra)} s (throttled)`);
   console.log(`navigation to menu        ${s2(mediana3('menu'))} s (loopback, median of 3: ${cargas.map((c) => s2(c.menu)).join(', ')})   goal <= 2.0`);
   console.log(`navigation to menu        ${s2(lento.menu)} s (throttled to 20 Mbit/s, 40 ms round trip)`);
+  console.log(`navigation to all loaded  ${s2(mediana3('tudo'))} s (loopback, median of 3), ${s2(lento.tudo)} s (throttled): the rest arrives while the menu shows`);
   console.log(`longest task while loading ${Math.max(...cargas.map((c) => c.longa)).toFixed(0)} ms loopback (tasks over 50 ms: ${cargas.map((c) => c.nLongas).join(', ')}), ${lento.longa.toFixed(0)} ms throttled   goal <= 200`);
   console.log(`pictures decoded by workers ${cargas[2].imagens}, ${s2(cargas[2].decodificacao)} s of worker time (loopback)`);
   const tecla = (k) => pagina.keyboard.press(k, { delay: 100 });

@@ -4,7 +4,8 @@
 // sound reaches the page's output; quitting ends the program, says so and leaves the page
 // silent; each example runs a few seconds without an error; the two back-ends start in turn in
 // one page in every order; on a phone's screen the canvas fits and the game plays by touch; after
-// one visit the game reaches its menu with the network gone; a gamepad drives the joystick example;
+// one visit the game reaches its menu with the network gone; the data downloaded after the start
+// is waited for when late and reported when missing; a gamepad drives the joystick example;
 // the example level with CSV, zlib and zstd layers reads and draws in the page as natively.
 // Usage: node tests/web/teste.mjs <source tree>   (build-web/ and build/zentrivo built)
 import { execFileSync } from 'node:child_process';
@@ -115,7 +116,8 @@ async function nivelMaximo(pagina, ms) {
 }
 
 // While the page loads: each painted frame's progress bar width, and the main thread's long
-// tasks, until the program's third frame (the language menu).
+// tasks, until the load has ended (the progress gone once the program draws; the rest of the
+// data arrives while the language menu shows).
 function gravaCarga() {
   window.t2d2Carga = { larguras: [], longas: [], fim: false };
   new PerformanceObserver((l) => {
@@ -124,7 +126,8 @@ function gravaCarga() {
   const passo = () => {
     const b = document.querySelector('#barra > div');
     if (b) window.t2d2Carga.larguras.push(b.style.width);
-    if (window.Module && Module.t2d2NQuadros >= 3) window.t2d2Carga.fim = true;
+    const carga = document.getElementById('carga');
+    if (window.Module && Module.t2d2NQuadros >= 3 && carga && carga.className === 'pronta') window.t2d2Carga.fim = true;
     else requestAnimationFrame(passo);
   };
   requestAnimationFrame(passo);
@@ -300,11 +303,61 @@ async function semRede(servidor, nav, ref) {
     await espera(() => pagina.evaluate(() => window.Module && Module.t2d2NQuadros >= 3), 120000, 'the language menu with the network gone');
     const d = diferenca(await telaDoNavegador(pagina), ref['language menu'], LIMIAR);
     verifica(d.fora <= LIMITE, `offline: a reload without a network reaches the language menu (${d.fora.toFixed(5)} of the pixels off the native one)`);
+    await espera(() => pagina.evaluate(() => document.getElementById('carga').className === 'pronta'), 60000, 'the rest of the data with the network gone');
+    verifica(!registro.linhas.some((l) => l.includes('could not download')), 'offline: the data downloaded after the start comes from the cache too');
   } catch (e) {
     verifica(false, `offline: ${e.message}`);
   }
   verifica(registro.erros.length === 0, `offline: no page error ${registro.erros.join(' | ')}`);
   await contexto.close();
+}
+
+// The data downloaded after the start: the language menu needs none of it, a language chosen
+// before it has arrived waits for it and then goes on as usual; data that cannot be downloaded
+// is said over the canvas, and the page keeps running without a page error.
+async function dadosAdiados(servidor, nav, ref) {
+  for (const caso of ['held back', 'missing']) {
+    const contexto = await nav.createBrowserContext();
+    const { pagina, registro } = await abrePagina(contexto);
+    const retidos = [];
+    await pagina.setRequestInterception(true);
+    pagina.on('request', (r) => {
+      if (!r.url().endsWith('/restante.data')) r.continue();
+      else if (caso === 'missing') r.respond({ status: 404, body: '' });
+      else retidos.push(r);
+    });
+    const tela = () => telaDoNavegador(pagina);
+    try {
+      await pagina.goto(`${servidor.url}/zentrivo/`);
+      await espera(() => pagina.evaluate(() => window.Module && Module.t2d2NQuadros >= 3), 60000, 'the language menu');
+      const menu = await telaParada(tela, 30000);
+      const d = diferenca(menu, ref['language menu'], LIMIAR);
+      if (caso === 'held back') {
+        verifica(retidos.length === 1 && d.fora <= LIMITE, `later data ${caso}: the language menu shows without it (${d.fora.toFixed(5)} of the pixels off the native one)`);
+        await pagina.keyboard.press('KeyE', { delay: 100 });
+        await dorme(1500);
+        const esperando = diferenca(await tela(), ref['language menu'], LIMIAR).fora;
+        const estado = await pagina.$eval('#estado', (e) => e.textContent);
+        verifica(esperando <= LIMITE && /^Downloading/.test(estado), `later data ${caso}: English chosen, the menu waits for the data ("${estado}")`);
+        for (const r of retidos) r.continue();
+        const ingles = diferenca(await telaParada(tela, 60000, 600, menu), ref['English menu'], LIMIAR).fora;
+        verifica(ingles <= LIMITE, `later data ${caso}: once it arrives, the English menu shows (${ingles.toFixed(5)} of the pixels off the native one)`);
+      } else {
+        await espera(() => pagina.evaluate(() => /could not download restante\.data/.test(document.getElementById('estado').textContent)), 30000, 'the message');
+        const estado = await pagina.$eval('#estado', (e) => e.textContent);
+        verifica(d.fora <= LIMITE, `later data ${caso}: the language menu shows, and the page says "${estado}"`);
+        await pagina.keyboard.press('KeyE', { delay: 100 });
+        const n = await pagina.evaluate(() => Module.t2d2NQuadros);
+        await dorme(1500);
+        const depois = await pagina.evaluate(() => Module.t2d2NQuadros);
+        verifica(depois > n, `later data ${caso}: the program goes on without its pictures (${depois - n} frames in 1.5 s)`);
+      }
+    } catch (e) {
+      verifica(false, `later data ${caso}: ${e.message}`);
+    }
+    verifica(registro.erros.length === 0, `later data ${caso}: no page error ${registro.erros.join(' | ')}`);
+    await contexto.close();
+  }
 }
 
 // A virtual standard pad in the second of four slots, the others empty, set before the program
@@ -417,7 +470,7 @@ try {
   verifica(b.carga.decodificadas === nImagens, `loading: the page's workers decoded ${b.carga.decodificadas} of the ${nImagens} pictures`);
   // The page paints while it loads, its progress bar moving (timings are the benchmark's).
   const larguras = new Set(b.carga.larguras.filter((w) => w && w !== '0%'));
-  verifica(larguras.size >= 5, `loading: the progress bar was painted at ${larguras.size} different widths before the menu`);
+  verifica(larguras.size >= 5, `loading: the progress bar was painted at ${larguras.size} different widths while loading`);
   console.log(`loading: ${b.carga.longas.length} main-thread tasks over 50 ms, the longest ${Math.max(0, ...b.carga.longas).toFixed(0)} ms`);
   console.log(`fraction of pixels off by more than ${LIMIAR} (rows: browser, columns: native)`);
   console.log(''.padEnd(16) + ESTATICAS.map((n) => n.padStart(15)).join(''));
@@ -451,6 +504,7 @@ try {
   await mapasTiled(servidor, nav);
   await toques(servidor, nav, ref);
   await semRede(servidor, nav, ref);
+  await dadosAdiados(servidor, nav, ref);
   await pad(servidor, nav);
 } finally {
   await nav.close();
