@@ -1,10 +1,11 @@
 // The browser's platform layer, data after the start: the packages a page lists in
 // Module.t2d2Adiados (written by the build, adiados.mjs) are downloaded once the program's own
-// data and code have arrived, so they do not share the link with its start. Their files enter
-// the file system when their package is in, through the preload plugins (so their pictures are
-// decoded by carga_web.js); until then a load of one of them waits for it (the layer's file and
-// picture opens ask t2d2Pendente, then await t2d2Chegada). A package that cannot be downloaded
-// leaves its files missing, with one message, and their loads fail as for any missing file.
+// data and code have arrived, so they do not share the link with its start. Each of their files
+// enters the file system as soon as its last byte has arrived, through the preload plugins (so
+// its picture is decoded by carga_web.js while the rest downloads); until then a load of it waits
+// for it (the layer's file and picture opens ask t2d2Pendente, then await t2d2Chegada). A
+// package that cannot be downloaded whole leaves the files not yet in missing, with one message,
+// and their loads fail as for any missing file.
 // Progress: Module.t2d2Progresso('dados', bytes, total) if the page sets it; a failure calls
 // Module.t2d2FaltaDados(message) if set.
 (function() {
@@ -22,17 +23,16 @@
     quem.forEach(function(f) { f(); });
   }
 
-  function entra(p, dados) {
-    p.arquivos.forEach(function(a) {
-      var caminho = a[0], barra = caminho.lastIndexOf('/'), pasta = caminho.slice(0, barra) || '/';
-      FS.mkdirTree(pasta);
-      FS.createPreloadedFile(pasta, caminho.slice(barra + 1), dados.subarray(a[1], a[2]), true, false,
-                             function() { libera(caminho); }, function() { libera(caminho); }, false, true);
-    });
+  function entra(a, dados) {
+    var caminho = a[0], barra = caminho.lastIndexOf('/'), pasta = caminho.slice(0, barra) || '/';
+    FS.mkdirTree(pasta);
+    FS.createPreloadedFile(pasta, caminho.slice(barra + 1), dados.subarray(a[1], a[2]), true, false,
+                           function() { libera(caminho); }, function() { libera(caminho); }, false, true);
   }
 
   // The whole package, counted as it arrives; it must be exactly the size the list gives.
   function baixa(p) {
+    var entrados = 0;
     return fetch(p.pacote).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       var dados = new Uint8Array(p.tamanho), n = 0;
@@ -41,12 +41,17 @@
         dados.set(parte, n);
         n += parte.length;
         lidos += parte.length;
-        // The last part is told once its files are in, with their pictures counted.
-        if (n < p.tamanho) avisa();
+        while (entrados < p.arquivos.length && p.arquivos[entrados][2] <= n)
+          entra(p.arquivos[entrados++], dados);
+        // Told once its files are in, their pictures counted.
+        avisa();
       }
       function confere() {
         if (n !== p.tamanho) throw new Error(n + ' of ' + p.tamanho + ' bytes');
-        return dados;
+        if (entrados < p.arquivos.length) {  // empty files of an empty package
+          while (entrados < p.arquivos.length) entra(p.arquivos[entrados++], dados);
+          avisa();
+        }
       }
       if (!r.body || !r.body.getReader)
         return r.arrayBuffer().then(function(b) { junta(new Uint8Array(b)); return confere(); });
@@ -59,12 +64,12 @@
         });
       }
       return le();
-    }).then(function(dados) { entra(p, dados); avisa(); }, function(e) {
+    }).catch(function(e) {
       var texto = 'The page could not download ' + p.pacote + ' (' + e.message + '): ' +
-                  p.arquivos.length + ' of the game\'s files are missing.';
+                  (p.arquivos.length - entrados) + ' of the game\'s files are missing.';
       console.error(texto);
       if (Module.t2d2FaltaDados) Module.t2d2FaltaDados(texto);
-      p.arquivos.forEach(function(a) { libera(a[0]); });
+      p.arquivos.slice(entrados).forEach(function(a) { libera(a[0]); });
     });
   }
 

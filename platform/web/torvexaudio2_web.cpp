@@ -59,8 +59,13 @@ Mix_Chunk* CarregaDaMemoria(std::vector<Uint8>& dados)
 
 }  // namespace
 
+extern "C" void t2d2web_Cede(void);
+
 extern "C" int t2d2web_Mix_OpenAudio(int frequencia, Uint16 formato, int canais, int amostras)
 {
+    /* Making the browser's audio context takes a while: the page gets a turn first, so that it
+     * and the video start before it do not make one long task. */
+    t2d2web_Cede();
     if (Mix_OpenAudio(frequencia, formato, canais, amostras) < 0)
         return -1;
     t2d2web_InstalaAudio();
