@@ -16,6 +16,11 @@
     if (Module.t2d2Progresso) Module.t2d2Progresso('dados', lidos, total);
   }
 
+  // A program that has ended (the layer marks its return from main) needs nothing more.
+  function acabou() {
+    return ABORT || !!Module.t2d2Terminou;
+  }
+
   function libera(caminho) {
     var quem = pendentes[caminho];
     if (!quem) return;
@@ -32,8 +37,8 @@
 
   // The whole package, counted as it arrives; it must be exactly the size the list gives.
   function baixa(p) {
-    var entrados = 0;
-    return fetch(p.pacote).then(function(r) {
+    var entrados = 0, controle = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    return fetch(p.pacote, controle ? { signal: controle.signal } : {}).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       var dados = new Uint8Array(p.tamanho), n = 0;
       function junta(parte) {
@@ -58,6 +63,7 @@
       var leitor = r.body.getReader();
       function le() {
         return leitor.read().then(function(x) {
+          if (acabou()) return controle ? controle.abort() : leitor.cancel();
           if (x.done) return confere();
           junta(x.value);
           return le();
@@ -65,6 +71,7 @@
       }
       return le();
     }).catch(function(e) {
+      if (acabou()) return;
       var texto = 'The page could not download ' + p.pacote + ' (' + e.message + '): ' +
                   (p.arquivos.length - entrados) + ' of the game\'s files are missing.';
       console.error(texto);

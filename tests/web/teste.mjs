@@ -314,9 +314,10 @@ async function semRede(servidor, nav, ref) {
 
 // The data downloaded after the start: the language menu needs none of it, a language chosen
 // before it has arrived waits for it and then goes on as usual; data that cannot be downloaded
-// is said over the canvas, and the page keeps running without a page error.
+// is said over the canvas, and the page keeps running without a page error; quitting before it
+// has arrived leaves the page saying that the game has ended.
 async function dadosAdiados(servidor, nav, ref) {
-  for (const caso of ['held back', 'missing']) {
+  for (const caso of ['held back', 'missing', 'held back, then quit']) {
     const contexto = await nav.createBrowserContext();
     const { pagina, registro } = await abrePagina(contexto);
     const retidos = [];
@@ -332,7 +333,14 @@ async function dadosAdiados(servidor, nav, ref) {
       await espera(() => pagina.evaluate(() => window.Module && Module.t2d2NQuadros >= 3), 60000, 'the language menu');
       const menu = await telaParada(tela, 30000);
       const d = diferenca(menu, ref['language menu'], LIMIAR);
-      if (caso === 'held back') {
+      if (caso === 'held back, then quit') {
+        await pagina.keyboard.press('Escape', { delay: 100 });
+        await espera(() => pagina.evaluate(() => window.t2d2Terminou !== undefined), 20000, 'the program ending');
+        for (const r of retidos) r.continue();
+        await dorme(2000);
+        const estado = await pagina.$eval('#estado', (e) => e.textContent);
+        verifica(estado === 'The game has ended.', `later data ${caso}: the page still says "${estado}" once the data could arrive`);
+      } else if (caso === 'held back') {
         verifica(retidos.length === 1 && d.fora <= LIMITE, `later data ${caso}: the language menu shows without it (${d.fora.toFixed(5)} of the pixels off the native one)`);
         await pagina.keyboard.press('KeyE', { delay: 100 });
         await dorme(1500);
